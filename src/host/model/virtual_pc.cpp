@@ -1,0 +1,28 @@
+#include "host/model/virtual_pc.hpp"
+
+namespace vortelan::model {
+
+void VirtualPc::arrive() {
+  while (!commands_.empty() && commands_.front().kind == TimedCommand::Kind::key_byte &&
+         commands_.front().time_ns <= time_ns()) {
+    deliver_key_byte(commands_.front().byte);
+    commands_.pop_front();
+  }
+}
+
+void VirtualPc::wait(std::uint64_t next_tick_ns) {
+  while (!commands_.empty() && commands_.front().time_ns <= time_ns()) {
+    TimedCommand& command = commands_.front();
+    if (command.kind == TimedCommand::Kind::key_byte) return;  // delivered at the next poll
+    if (command.kind == TimedCommand::Kind::end) stop();
+    take_shot(command.name);
+    commands_.pop_front();
+  }
+  if (commands_.empty()) stop();
+  std::uint64_t until = next_tick_ns;
+  if (commands_.front().time_ns < until) until = commands_.front().time_ns;
+  advancing(until);
+  set_time(until);
+}
+
+}  // namespace vortelan::model

@@ -1,0 +1,54 @@
+#include "machine/frame.hpp"
+
+#include "draw/play_field.hpp"
+#include "game/game_state.hpp"
+#include "game/main_loop.hpp"
+#include "game/menus.hpp"
+#include "machine/graphics.hpp"
+#include "machine/keyboard.hpp"
+#include "machine/random.hpp"
+#include "machine/timing.hpp"
+
+namespace vortelan {
+
+namespace {
+Pc* the_pc = nullptr;
+
+// The static data as the program image holds it at load time. A DOS run starts from the image
+// once; a modelled PC may start the program many times in one process.
+void load_static_data() {
+  key_state.space_down.store(0);
+  key_state.escape_down.store(0);
+  key_state.key1_down.store(0);
+  key_state.key2_down.store(0);
+  saved_keyboard_vector = FarPointer{};
+  game_state = GameState{};
+  arm_pose = Rest;
+  previous_mode = no_mode_yet;
+  reset_graphics();
+  reset_random();
+}
+}  // namespace
+
+Pc& pc() {
+  return *the_pc;
+}
+
+void start_up(Pc& host) {
+  the_pc = &host;
+  load_static_data();
+  start_clock();
+}
+
+void start_program(Pc& host) {
+  start_up(host);
+  run_game();
+}
+
+void exit_program(std::uint8_t code) {
+  pc().dos_terminate(code);
+  for (;;) {
+  }  // 4Ch does not come back
+}
+
+}  // namespace vortelan

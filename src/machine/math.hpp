@@ -1,0 +1,10 @@
+#pragma once
+
+namespace vortelan {
+
+// Sine and cosine in double precision, of an angle in radians. Each build supplies them: the
+// hosted builds from the C library, the DOS build from the coprocessor.
+double sine(double radians);
+double cosine(double radians);
+
+}  // namespace vortelan
