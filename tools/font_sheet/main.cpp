@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -209,16 +210,20 @@ int main(int argc, char** argv) {
   const char* path = argv[1];
   const Image image = draw_sheet();
 
-  std::FILE* file = std::fopen(path, "wb");
+  // The sheet is written beside its place and moved there whole, so that a failed write
+  // leaves no broken file behind.
+  const std::string temporary = std::string(path) + ".part";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) {
-    std::fprintf(stderr, "font_sheet: cannot open %s for writing: %s\n", path,
+    std::fprintf(stderr, "font_sheet: cannot write %s: %s\n", temporary.c_str(),
                  std::strerror(errno));
     return 1;
   }
   const bool written = write_png(file, image);
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
+  if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
     std::fprintf(stderr, "font_sheet: could not write %s\n", path);
+    std::remove(temporary.c_str());
     return 1;
   }
   return 0;
