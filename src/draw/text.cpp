@@ -16,6 +16,7 @@ void draw_text(std::int16_t x, std::int16_t y, const char* text, std::uint16_t s
     const unsigned code = static_cast<unsigned char>(text[k]);
     for (int r = 0; r < glyph_rows; ++r) {
       const std::uint8_t row = glyph_table[glyph_rows * code + r];
+      if (row == 0) continue;
       for (int b = 0; b < 8; ++b) {
         if ((row & (0x80 >> b)) == 0) continue;
         if (scale == 1) {

@@ -9,7 +9,8 @@ namespace vortelan {
 namespace {
 
 struct Graphics {
-  bool mode_set = false;  // mode 5 is on, so drawing reaches the screen
+  bool mode_set = false;           // mode 5 is on, so drawing reaches the screen
+  std::uint8_t* memory = nullptr;  // B800:0000
   bool start_mode_known = false;
   VideoMode start_mode;
   std::uint8_t colour = 3;
@@ -47,12 +48,17 @@ void plot(std::uint8_t* memory, int x, int y) {
   byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | (graphics.colour << shift));
 }
 
-// A run of pixels on one row, clipped.
+// A run of pixels on one row, clipped. Whole bytes of four pixels are filled at once, which
+// is what makes a full redraw of the play screen cheap.
 void plot_row(std::uint8_t* memory, int y, int from_x, int to_x) {
   if (y < 0 || y > max_y) return;
   if (from_x < 0) from_x = 0;
   if (to_x > max_x) to_x = max_x;
-  for (int x = from_x; x <= to_x; ++x) plot(memory, x, y);
+  int x = from_x;
+  for (; x <= to_x && (x & 3) != 0; ++x) plot(memory, x, y);
+  const auto four_pixels = static_cast<std::uint8_t>(graphics.colour * 0x55);
+  for (; x + 3 <= to_x; x += 4) memory[byte_offset(x, y)] = four_pixels;
+  for (; x <= to_x; ++x) plot(memory, x, y);
 }
 
 // A run of pixels in one column, clipped.
@@ -244,6 +250,7 @@ std::int16_t set_graphics_mode(std::int16_t mode) {
   // A monochrome adapter has no mode 5 and stays as it was; nothing is drawn from now on.
   if (pc().bios_video_mode().number != 5) return 0;
   graphics.mode_set = true;
+  graphics.memory = pc().video_memory();
   graphics.colour = 3;
   graphics.x = 0;
   graphics.y = 0;
@@ -257,7 +264,7 @@ void clear_screen() {
     pc().bios_set_video_mode(pc().bios_video_mode());
     return;
   }
-  std::uint8_t* memory = pc().video_memory();
+  std::uint8_t* memory = graphics.memory;
   for (std::uint16_t i = 0; i < video_memory_size; ++i) memory[i] = 0;
   pc().video_memory_written();
 }
@@ -276,7 +283,7 @@ void move_to(std::int16_t x, std::int16_t y) {
 void line_to(std::int16_t x, std::int16_t y) {
   note_start_mode();
   if (graphics.mode_set) {
-    draw_line(pc().video_memory(), graphics.x, graphics.y, x, y);
+    draw_line(graphics.memory, graphics.x, graphics.y, x, y);
     pc().video_memory_written();
   }
   graphics.x = x;
@@ -287,7 +294,7 @@ void draw_rectangle(std::int16_t style, std::int16_t x1, std::int16_t y1, std::i
                     std::int16_t y2) {
   note_start_mode();
   if (!graphics.mode_set) return;
-  std::uint8_t* memory = pc().video_memory();
+  std::uint8_t* memory = graphics.memory;
   if (style == filled) {
     const int left = x1 < x2 ? x1 : x2;
     const int right = x1 < x2 ? x2 : x1;
@@ -309,14 +316,14 @@ void draw_ellipse(std::int16_t style, std::int16_t x1, std::int16_t y1, std::int
                   std::int16_t y2) {
   note_start_mode();
   if (!graphics.mode_set || style != outline) return;
-  draw_ellipse_outline(pc().video_memory(), x1, y1, x2, y2);
+  draw_ellipse_outline(graphics.memory, x1, y1, x2, y2);
   pc().video_memory_written();
 }
 
 void set_pixel(std::int16_t x, std::int16_t y) {
   note_start_mode();
   if (!graphics.mode_set || x < 0 || x > max_x || y < 0 || y > max_y) return;
-  plot(pc().video_memory(), x, y);
+  plot(graphics.memory, x, y);
   pc().video_memory_written();
 }
 
