@@ -16,3 +16,10 @@ esac
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)"
+
+# The DOS program is a project of its own: 16-bit code, tested in DOSBox.
+if [ "$preset" = ci ]; then
+  cmake -S src/host/dos -B build/dos-ci -DVORTELAN_WERROR=ON
+  cmake --build build/dos-ci -j "$(nproc)"
+  ctest --test-dir build/dos-ci -j 4 --output-on-failure
+fi

@@ -1,0 +1,633 @@
+#!/usr/bin/env python3
+"""Runs the DOS build under DOSBox and checks what it did.
+
+  session   plays through the game with real key presses: DOSBox in a window on its own Xvfb
+            display, keys from xdotool, screenshots (Ctrl+F5) and a sound recording (Ctrl+F6).
+            It leaves in --out: the screenshots by name, jingle.wav, BEFORE.TXT and AFTER.TXT
+            from probe.com around the game, and EXIT.TXT with the game's exit code.
+  screens   compares the session's screenshots with the modelled PC's reference shots.
+  jingle    checks the pitches and lengths of the jingle in jingle.wav.
+  exit      checks the exit code and that vector 9 and the video mode are as they were.
+  helpers   runs helpers.com in DOSBox without a display and keeps the file it writes.
+
+DOSBox's own exit status is always 0, so every program's exit code goes through a batch file.
+Only the standard library is used.
+"""
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+import zlib
+
+WIDTH, HEIGHT = 320, 200
+TIMER_HZ = 1193180
+TICK_S = 65536 / TIMER_HZ
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+# --- Images -------------------------------------------------------------------------------
+
+def read_png(path):
+    """The pixels of an 8-bit palette or RGB PNG, as (width, height, bytes of RGB)."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(path + " is not a PNG")
+    pos, idat, palette = 8, b"", None
+    while pos < len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or colour not in (2, 3) or interlace:
+                raise ValueError(path + ": only 8-bit palette or RGB PNGs are read")
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 3 if colour == 2 else 1
+    stride = width * channels
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        base = y * (stride + 1)
+        kind, line = raw[base], bytearray(raw[base + 1:base + 1 + stride])
+        for x in range(stride):
+            a = line[x - channels] if x >= channels else 0
+            b = previous[x]
+            c = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + b) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(bytes(line))
+        previous = line
+    pixels = b"".join(rows)
+    if colour == 3:
+        pixels = b"".join(palette[3 * i:3 * i + 3] for i in pixels)
+    return width, height, pixels
+
+
+def read_ppm(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise ValueError(path + " is not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:pos + 1 + 3 * width * height]
+
+
+def read_image(path):
+    return read_png(path) if path.endswith(".png") else read_ppm(path)
+
+
+def differences(a, b):
+    """Pixels that differ between two images, as (count, bounding box or None)."""
+    wa, ha, pa = a
+    wb, hb, pb = b
+    if (wa, ha) != (wb, hb):
+        return wa * ha, (0, 0, wa, ha)
+    count, box = 0, None
+    for y in range(ha):
+        row = 3 * wa * y
+        if pa[row:row + 3 * wa] == pb[row:row + 3 * wa]:
+            continue
+        for x in range(wa):
+            i = row + 3 * x
+            if pa[i:i + 3] != pb[i:i + 3]:
+                count += 1
+                box = (min(box[0], x), min(box[1], y), max(box[2], x + 1), max(box[3], y + 1)) \
+                    if box else (x, y, x + 1, y + 1)
+    return count, box
+
+
+def puff_references(folder):
+    """The modelled screens after one puff, one for each length of the puff in ticks."""
+    names = sorted(f for f in os.listdir(folder) if f.startswith("puffed_"))
+    return {name[:-4]: read_image(os.path.join(folder, name)) for name in names}
+
+
+def matching_puff(image, references):
+    """The name of the modelled puff that the screenshot shows, or None."""
+    for name, reference in references.items():
+        if differences(image, reference)[0] == 0:
+            return name
+    return None
+
+
+# --- DOSBox -------------------------------------------------------------------------------
+
+CONFIG = """\
+[sdl]
+fullscreen=false
+output=surface
+autolock=false
+[dosbox]
+machine=svga_s3
+memsize=16
+captures={captures}
+[render]
+frameskip=0
+aspect=false
+scaler=none
+[cpu]
+core=normal
+cputype=auto
+cycles=auto
+[mixer]
+nosound=true
+rate=44100
+[speaker]
+pcspeaker=true
+pcrate=44100
+tandy=off
+disney=false
+[sblaster]
+sbtype=none
+[gus]
+gus=false
+[dos]
+keyboardlayout=none
+[autoexec]
+mount c "{drive}"
+c:
+call RUN.BAT
+exit
+"""
+
+
+def errorlevel_chain(output):
+    """Batch lines that write the last program's exit code to `output`: "if errorlevel N"
+    holds for a code of N or more, so the chain asks from 255 down."""
+    lines = ["if errorlevel %d goto code%d" % (n, n) for n in range(255, 0, -1)]
+    lines += ["echo 0>%s" % output, "goto coded"]
+    for n in range(255, 0, -1):
+        lines += [":code%d" % n, "echo %d>%s" % (n, output), "goto coded"]
+    lines.append(":coded")
+    return lines
+
+
+class DosBox:
+    """DOSBox with a config, a HOME and a C: drive of its own. The drive's files must be in
+    place before it starts, as it runs the batch file at once."""
+
+    def __init__(self, work):
+        self.work = work
+        self.drive = os.path.join(work, "c")
+        self.captures = os.path.join(work, "captures")
+        self.home = os.path.join(work, "home")
+        for d in (self.drive, self.captures, self.home):
+            os.makedirs(d, exist_ok=True)
+        self.process = None
+
+    def add_file(self, path, name):
+        shutil.copy(path, os.path.join(self.drive, name))
+
+    def start(self, dosbox, batch_lines, display=None):
+        with open(os.path.join(self.drive, "RUN.BAT"), "w", newline="\r\n") as f:
+            f.write("@echo off\n" + "\n".join(batch_lines) + "\n")
+        config = os.path.join(self.work, "dosbox.conf")
+        with open(config, "w") as f:
+            f.write(CONFIG.format(captures=self.captures, drive=self.drive))
+        env = dict(os.environ, HOME=self.home, SDL_AUDIODRIVER="dummy")
+        if display is None:
+            env["SDL_VIDEODRIVER"] = "dummy"
+            env.pop("DISPLAY", None)
+        else:
+            env["DISPLAY"] = display
+        self.log = open(os.path.join(self.work, "dosbox.log"), "w")
+        self.process = subprocess.Popen([dosbox, "-conf", config], env=env, cwd=self.work,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+
+    def drive_file(self, name):
+        """A file on the C: drive, whatever the case DOSBox gave its name."""
+        for entry in os.listdir(self.drive):
+            if entry.upper() == name.upper():
+                return os.path.join(self.drive, entry)
+        return None
+
+    def wait(self, timeout):
+        try:
+            self.process.wait(timeout=timeout)
+            return True
+        except subprocess.TimeoutExpired:
+            return False
+
+    def stop(self):
+        if self.process is None:
+            return
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+
+
+class Display:
+    """An Xvfb server on a display number of its own choosing."""
+
+    def __init__(self, xvfb):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            [xvfb, "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Keyboard:
+    """Key presses from xdotool into DOSBox's window, each held for several of its frames."""
+
+    HOLD_S = 0.15
+
+    def __init__(self, xdotool, display):
+        self.xdotool, self.env = xdotool, dict(os.environ, DISPLAY=display)
+        self.window = None
+
+    def run(self, *args):
+        return subprocess.run([self.xdotool, *args], env=self.env, capture_output=True,
+                              text=True, timeout=10)
+
+    def find_window(self, timeout):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            found = self.run("search", "--class", "dosbox").stdout.split()
+            if found:
+                self.window = found[0]
+                self.run("windowfocus", "--sync", self.window)
+                self.run("mousemove", "--window", self.window, "10", "10")
+                return True
+            time.sleep(0.2)
+        return False
+
+    def press(self, *keys, hold=HOLD_S):
+        self.run("windowfocus", self.window)
+        for key in keys:
+            self.run("keydown", key)
+        time.sleep(hold)
+        for key in reversed(keys):
+            self.run("keyup", key)
+        time.sleep(0.05)
+
+
+class Session:
+    """One run of the game in DOSBox, driven by keys, between two probes of the machine."""
+
+    def __init__(self, args, work):
+        self.args = args
+        self.out = args.out
+        self.reference = os.path.join(args.out, "reference")
+        self.dosbox = DosBox(work)
+        self.display = None
+        self.keyboard = None
+        self.log = open(os.path.join(args.out, "session.log"), "w")
+
+    def note(self, text):
+        print(text)
+        self.log.write(text + "\n")
+        self.log.flush()
+
+    def captures(self, suffix):
+        return sorted(f for f in os.listdir(self.dosbox.captures) if f.endswith(suffix))
+
+    def screenshot(self):
+        """Ctrl+F5, pressed again each second until a new PNG comes: a DOSBox that has only
+        just opened its window may not take the keys yet."""
+        before = set(self.captures(".png"))
+        end = time.monotonic() + 20
+        while time.monotonic() < end:
+            self.keyboard.press("ctrl", "F5")
+            pressed = time.monotonic()
+            while time.monotonic() < pressed + 1:
+                new = sorted(set(self.captures(".png")) - before)
+                if new:
+                    path = os.path.join(self.dosbox.captures, new[0])
+                    for _ in range(20):  # until DOSBox has written all of it
+                        try:
+                            return path, read_png(path)
+                        except (ValueError, zlib.error, struct.error, IndexError,
+                                UnboundLocalError):
+                            time.sleep(0.1)
+                time.sleep(0.05)
+        raise RuntimeError("Ctrl+F5 gave no screenshot")
+
+    def wait_for_screen(self, name, matches, timeout=30):
+        """Takes screenshots until one matches; keeps the last one as NAME.png either way."""
+        end = time.monotonic() + timeout
+        while True:
+            path, image = self.screenshot()
+            ok = matches(image)
+            if ok or time.monotonic() > end:
+                shutil.copy(path, os.path.join(self.out, name + ".png"))
+                self.note("screen %s: %s" % (name, "seen" if ok else "NOT SEEN"))
+                return ok
+            time.sleep(0.2)
+
+    def reference_image(self, name):
+        return read_image(os.path.join(self.reference, name + ".ppm"))
+
+    def showing(self, name):
+        reference = self.reference_image(name)
+        return lambda image: differences(image, reference)[0] == 0
+
+    def run(self):
+        os.makedirs(self.reference, exist_ok=True)
+        subprocess.run([self.args.reference_tool, self.reference], check=True)
+        self.dosbox.add_file(self.args.game, "VORTELAN.COM")
+        self.dosbox.add_file(self.args.probe, "PROBE.COM")
+        probe = "probe.com /50" if self.args.fifty_rows else "probe.com"
+        batch = ["%s BEFORE.TXT" % probe, "vortelan.com"] + errorlevel_chain("EXIT.TXT") + \
+                ["probe.com AFTER.TXT"]
+        try:
+            self.display = Display(self.args.xvfb)
+            self.keyboard = Keyboard(self.args.xdotool, self.display.name)
+            self.dosbox.start(self.args.dosbox, batch, self.display.name)
+            if not self.keyboard.find_window(30):
+                raise RuntimeError("no DOSBox window")
+            started = time.monotonic()
+            self.play()
+            exited = self.dosbox.wait(30)
+            self.note("DOSBox exited: %s, after %.1f s of play" % (exited, time.monotonic() - started))
+        finally:
+            self.dosbox.stop()
+            if self.display:
+                self.display.stop()
+        for name in ("BEFORE.TXT", "AFTER.TXT", "EXIT.TXT"):
+            found = self.dosbox.drive_file(name)
+            if found:
+                shutil.copy(found, os.path.join(self.out, name))
+        self.log.close()
+        return exited
+
+    def play(self):
+        k = self.keyboard
+        if self.args.fifty_rows:
+            # Straight out: no sound, Escape at the title, Space at the health warning.
+            self.wait_for_screen("sound", self.showing("sound"))
+            k.press("2")
+            self.wait_for_screen("title", self.showing("title"))
+            k.press("Escape")
+            self.wait_for_screen("warning", self.showing("warning"))
+            k.press("space")
+            return
+        self.wait_for_screen("sound", self.showing("sound"))
+        k.press("1")
+        self.wait_for_screen("title", self.showing("title"))
+        k.press("space")
+        self.wait_for_screen("menu", self.showing("menu"))
+        k.press("ctrl", "F6")  # starts the recording
+        time.sleep(0.3)
+        k.press("1")
+        self.wait_for_screen("play", self.showing("play"))
+        k.press("ctrl", "F6")  # ends it
+        time.sleep(0.5)
+        waves = self.captures(".wav")
+        if waves:
+            shutil.copy(os.path.join(self.dosbox.captures, waves[-1]),
+                        os.path.join(self.out, "jingle.wav"))
+        self.note("jingle recorded: %s" % bool(waves))
+        # One puff of a second and a half: raised, inhaled, banked, exhaled.
+        k.press("space", hold=1.5)
+        puffs = puff_references(self.reference)
+        self.wait_for_screen("puffed", lambda image: matching_puff(image, puffs) is not None)
+        k.press("Escape")
+        self.wait_for_screen("warning", self.showing("warning"))
+        k.press("space")
+
+
+# --- Checks -------------------------------------------------------------------------------
+
+def check_screens(args):
+    names = ["sound", "title", "warning"] if args.fifty_rows else \
+        ["sound", "title", "menu", "play", "warning"]
+    bad = []
+    for name in names:
+        shot = os.path.join(args.out, name + ".png")
+        if not os.path.exists(shot):
+            bad.append("%s: no screenshot" % name)
+            continue
+        count, box = differences(read_png(shot), read_image(
+            os.path.join(args.out, "reference", name + ".ppm")))
+        print("%s: %d pixels differ%s" % (name, count, " in %s" % (box,) if box else ""))
+        if count:
+            bad.append("%s: %d pixels differ from the reference, within %s" % (name, count, box))
+    if not args.fifty_rows:
+        # The score depends on how many ticks Space was held, which xdotool cannot fix; the
+        # screen has to be the model's after a puff of some length.
+        shot = os.path.join(args.out, "puffed.png")
+        puffs = puff_references(os.path.join(args.out, "reference"))
+        match = matching_puff(read_png(shot), puffs) if os.path.exists(shot) else None
+        if match is None:
+            bad.append("puffed: the screen after the puff is none of the model's")
+        else:
+            print("puffed: the model's screen after a puff of %s ticks" % match.split("_")[1])
+    if bad:
+        fail("; ".join(bad))
+    print("OK: the screens are the reference's")
+
+
+def expected_jingle():
+    """The jingle's 44 tones as the speaker plays them: 1,193,180 Hz over the divisor."""
+    tones = []
+    for f in range(220, 440, 20):
+        for d in range(0, 31, 10):
+            tones.append(TIMER_HZ / (TIMER_HZ // (f + d)))
+    return tones
+
+
+def tones_in(path):
+    """The steady tones of a recording of square waves, as (frequency, start s, length s)."""
+    with wave.open(path) as w:
+        rate, channels, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
+        frames = w.readframes(w.getnframes())
+    if width != 2:
+        raise ValueError("16-bit samples expected")
+    values = struct.unpack("<%dh" % (len(frames) // 2), frames)
+    samples = [sum(values[i:i + channels]) / channels for i in range(0, len(values), channels)]
+    peak = max(abs(v) for v in samples) or 1
+    # Rising edges through the middle between the levels, at a fraction of a sample; a wave
+    # counts as having gone low only once it is well below the middle.
+    middle = (max(samples) + min(samples)) / 2
+    low = middle - 0.25 * peak
+    edges, armed = [], False
+    for i in range(1, len(samples)):
+        if samples[i] < low:
+            armed = True
+        elif armed and samples[i - 1] <= middle < samples[i]:
+            a, b = samples[i - 1], samples[i]
+            edges.append((i - 1 + (middle - a) / (b - a)) / rate)
+            armed = False
+    # Runs of periods of one length. DOSBox puts an edge on a whole sample, or nearly, so a
+    # period may be a sample longer or shorter than the run's; neighbouring tones of the jingle
+    # are two samples or more apart. A tone lasts from its first rising edge to its last, and
+    # the period across a change of tone belongs to neither.
+    tones, run = [], []
+    tolerance = 1.6 / rate
+
+    def close():
+        if len(run) >= 3:
+            start, end = run[0], run[-1]
+            tones.append(((len(run) - 1) / (end - start), start, end - start))
+
+    for t in edges:
+        if len(run) >= 2:
+            period = (run[-1] - run[0]) / (len(run) - 1)
+            if abs((t - run[-1]) - period) > tolerance:
+                close()
+                run = []
+        run.append(t)
+    close()
+    return tones
+
+
+def check_jingle(args):
+    path = os.path.join(args.out, "jingle.wav")
+    if not os.path.exists(path):
+        fail("no recording of the jingle")
+    tones = tones_in(path)
+    expected = expected_jingle()
+    print("tones heard: " + " ".join("%.1f" % f for f, _, _ in tones))
+    # The first tone sounds from the key press to the next tick, which may be less than a
+    # period of it, and then it is not heard.
+    if len(tones) == len(expected) - 1:
+        print("the first tone was too short to hear")
+        expected = expected[1:]
+        first_at_a_tick = 0
+    else:
+        first_at_a_tick = 1
+    if len(tones) != len(expected):
+        fail("%d tones heard, %d expected" % (len(tones), len(expected)))
+    bad = []
+    for n, ((f, start, length), want) in enumerate(zip(tones, expected)):
+        if abs(f - want) > 0.005 * want:
+            bad.append("tone %d is %.1f Hz, not %.1f" % (n + 1, f, want))
+    # Every tone but the first starts at a timer tick, and all but the last last one tick (less
+    # the part of a period between the edge and the tick). The last one sounds on through half
+    # a second's pause, which ends at the tick nearest to it.
+    for n in range(first_at_a_tick, len(tones) - 1):
+        f, start, length = tones[n]
+        if not TICK_S - 2.5 / f <= length <= TICK_S + 0.5 / f:
+            bad.append("tone %d lasts %.1f ms, not one tick" % (n + 1, 1000 * length))
+    last = tones[-1][2]
+    if not 0.44 <= last <= 0.56:
+        bad.append("the last tone lasts %.0f ms, not about 500" % (1000 * last))
+    if bad:
+        fail("; ".join(bad))
+    print("OK: %d tones of 1 tick from %.0f to %.0f Hz, the last for %.0f ms"
+          % (len(tones), tones[0][0], tones[-1][0], 1000 * last))
+
+
+def read_probe(path):
+    return dict(word.split("=", 1) for word in open(path).read().split())
+
+
+def check_exit(args):
+    bad = []
+    exit_file = os.path.join(args.out, "EXIT.TXT")
+    code = open(exit_file).read().strip() if os.path.exists(exit_file) else None
+    print("exit code: %s" % code)
+    if code != "0":
+        bad.append("exit code %s, not 0" % code)
+    paths = [os.path.join(args.out, n) for n in ("BEFORE.TXT", "AFTER.TXT")]
+    if not all(os.path.exists(p) for p in paths):
+        fail("the probe did not run before and after the game")
+    before, after = (read_probe(p) for p in paths)
+    print("before: %s\nafter:  %s" % (before, after))
+    if args.fifty_rows and before.get("ROWS") != "50":
+        bad.append("the probe could not set 50 rows: %s" % before.get("ROWS"))
+    for key in ("VECTOR9", "MODE", "ROWS"):
+        if before.get(key) != after.get(key):
+            bad.append("%s was %s before the game and %s after it"
+                       % (key, before.get(key), after.get(key)))
+    if bad:
+        fail("; ".join(bad))
+    print("OK: exit code 0; vector 9, mode and rows as they were")
+
+
+def run_helpers(args):
+    with tempfile.TemporaryDirectory() as work:
+        dosbox = DosBox(work)
+        dosbox.add_file(args.program, "HELPERS.COM")
+        dosbox.start(args.dosbox, ["helpers.com HELPERS.BIN"] + errorlevel_chain("EXIT.TXT"))
+        try:
+            if not dosbox.wait(120):
+                fail("DOSBox did not finish within 120 s")
+        finally:
+            dosbox.stop()
+        exit_file, answers = dosbox.drive_file("EXIT.TXT"), dosbox.drive_file("HELPERS.BIN")
+        code = open(exit_file).read().strip() if exit_file else None
+        if code != "0" or answers is None:
+            fail("helpers.com ended with code %s%s" % (code, "" if answers else ", no answers"))
+        shutil.copy(answers, args.out)
+    print("OK: helpers.com wrote %d bytes" % os.path.getsize(args.out))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("command", choices=["session", "screens", "jingle", "exit", "helpers"])
+    parser.add_argument("--out", required=True, help="the session's folder, or the helpers' file")
+    parser.add_argument("--dosbox")
+    parser.add_argument("--xvfb")
+    parser.add_argument("--xdotool")
+    parser.add_argument("--game")
+    parser.add_argument("--probe")
+    parser.add_argument("--program")
+    parser.add_argument("--reference-tool")
+    parser.add_argument("--fifty-rows", action="store_true",
+                        help="start the game from a 50-row text screen, and leave at once")
+    args = parser.parse_args()
+    if args.command == "session":
+        shutil.rmtree(args.out, ignore_errors=True)
+        os.makedirs(args.out)
+        with tempfile.TemporaryDirectory() as work:
+            if not Session(args, work).run():
+                fail("DOSBox was still running after the game should have ended")
+    elif args.command == "screens":
+        check_screens(args)
+    elif args.command == "jingle":
+        check_jingle(args)
+    elif args.command == "exit":
+        check_exit(args)
+    elif args.command == "helpers":
+        run_helpers(args)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,106 @@
+// reference_shots DIR: the screens that the DOSBox session must show, rendered by the same core
+// on the modelled PC, as DIR/NAME.ppm. The keys follow the session's path: 1 for sound, Space
+// past the title, 1 for the normal game (sound, title, menu, play), then Escape (warning); and
+// in further runs one puff of Space from the play screen instead (puffed_TICKS, for each
+// length of the puff in ticks).
+
+#include <cstdio>
+#include <string>
+
+#include "host/model/model_pc.hpp"
+#include "host/model/tick_clock.hpp"
+#include "host/model/virtual_pc.hpp"
+#include "machine/graphics.hpp"
+
+namespace {
+
+using vortelan::model::mode5_colours;
+
+constexpr std::uint64_t ms(std::uint64_t n) { return n * 1'000'000; }
+constexpr int min_puff_ticks = 10;
+constexpr int max_puff_ticks = 50;
+
+class ShotPc final : public vortelan::model::VirtualPc {
+ public:
+  explicit ShotPc(std::string folder) : folder_(std::move(folder)) {}
+  bool ok() const { return ok_; }
+
+ protected:
+  void take_shot(const std::string& name) override {
+    const std::string path = folder_ + "/" + name + ".ppm";
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+      ok_ = false;
+      return;
+    }
+    std::fprintf(file, "P6\n320 200\n255\n");
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const auto& c = mode5_colours[vortelan::pixel_in(screen(), x, y)];
+        const unsigned char rgb[3] = {c.r, c.g, c.b};
+        std::fwrite(rgb, 1, 3, file);
+      }
+    }
+    ok_ = std::fclose(file) == 0 && ok_;
+  }
+
+ private:
+  std::string folder_;
+  bool ok_ = true;
+};
+
+// A key pressed at the time and held for 150 ms.
+void key(vortelan::model::VirtualPc& pc, std::uint64_t at_ns, std::uint8_t code) {
+  pc.key_byte(at_ns, code);
+  pc.key_byte(at_ns + ms(150), static_cast<std::uint8_t>(code | 0x80));
+}
+
+// The keys of the session up to the play screen; the shots only where `with_shots`.
+void play_to_the_game(ShotPc& pc, bool with_shots) {
+  using Kind = vortelan::model::TimedCommand::Kind;
+  const auto shot = [&](std::uint64_t at_ms, const char* name) {
+    if (with_shots) pc.add({ms(at_ms), Kind::shot, 0, name});
+  };
+  shot(500, "sound");
+  key(pc, ms(600), 0x02);  // 1: sound on
+  shot(3000, "title");
+  key(pc, ms(3100), 0x39);  // Space
+  shot(4000, "menu");
+  key(pc, ms(4100), 0x02);  // 1: the normal game, after the jingle
+  shot(9000, "play");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: reference_shots DIR\n");
+    return 2;
+  }
+  using Kind = vortelan::model::TimedCommand::Kind;
+  bool ok = true;
+  {
+    ShotPc pc(argv[1]);
+    play_to_the_game(pc, true);
+    key(pc, ms(9100), 0x01);  // Escape
+    pc.add({ms(10000), Kind::shot, 0, "warning"});
+    pc.end_at(ms(10500));
+    pc.run();
+    ok = ok && pc.ok();
+  }
+  // The screen after one puff, for Space held from 10 to 50 ticks: the score is one more for
+  // each tick of inhaling, and nothing else on the screen depends on the length.
+  for (int ticks = min_puff_ticks; ticks <= max_puff_ticks; ++ticks) {
+    ShotPc pc(argv[1]);
+    play_to_the_game(pc, false);
+    const std::uint64_t press = ms(9100);
+    const std::uint64_t release = press + vortelan::model::tick_time_ns(ticks);
+    pc.key_byte(press, 0x39);
+    pc.key_byte(release, 0xB9);
+    pc.add({release + ms(3000), Kind::shot, 0, "puffed_" + std::to_string(ticks)});
+    pc.end_at(release + ms(3500));
+    pc.run();
+    ok = ok && pc.ok();
+  }
+  return ok ? 0 : 1;
+}
