@@ -1,0 +1,150 @@
+#include "host/headless/command_line.hpp"
+
+#include "host/model/tick_clock.hpp"
+
+namespace vortelan::headless {
+
+const std::string_view usage =
+    R"(Usage: vortelan --headless SCRIPT [OPTION]...
+Runs a scripted session in virtual time, with no window and no sound device.
+SCRIPT is a file, or - for standard input.
+
+  --shots DIR              save each shot as DIR/NAME.png (DIR is created if missing)
+  --trace FILE             write the tones, video modes and exit, one a line
+  --wav FILE               record the speaker: 48 kHz, 16-bit mono
+  --speaker-filter on|off  the WAV as a small speaker plays it, or plain (default on)
+  --gif FILE               record the screen as an animated GIF
+  --start-tick N           the BIOS tick count at the start, 0 to 1573039 (default 0)
+  --help                   show this text
+
+The script has one command a line, TIME VERB [ARGUMENT]; TIME is in milliseconds since the
+start (up to 3 decimals, never decreasing), and '#' starts a comment:
+  TIME down KEY | TIME up KEY   KEY is space, esc, 1 or 2
+  TIME byte HH                  a scan-code byte, two hex digits
+  TIME shot NAME                NAME is 1 to 64 of letters, digits, - and _
+  TIME end                      stop the run
+Commands at one time take effect in the script's order; commands after an end are checked
+but never reached, and each shot needs a name of its own.
+The run ends at end, after the last command, or when the program exits. A shot taken while
+the PC is in text mode (before the game sets its graphics mode or after it restores the text
+mode) shows a black screen.
+
+Exit status: 0 after a run, 1 when an output could not be written, 2 for a bad command line or
+script (then nothing is run or written).
+)";
+
+namespace {
+
+struct FileOption {
+  std::string_view name;
+  std::optional<std::string> Options::*field;
+  std::string_view what;
+};
+
+constexpr FileOption file_options[] = {
+    {"--shots", &Options::shots, "a directory"},
+    {"--trace", &Options::trace, "a file"},
+    {"--wav", &Options::wav, "a file"},
+    {"--gif", &Options::gif, "a file"},
+};
+
+bool read_start_tick(std::string_view text, std::uint32_t& tick) {
+  if (text.empty() || text.size() > 7) return false;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value >= model::ticks_per_day) return false;
+  tick = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+std::variant<Options, std::string> read_command_line(std::span<const std::string_view> arguments) {
+  Options options;
+  bool have_script = false;
+  bool have_start_tick = false;
+  bool have_filter = false;
+  bool options_ended = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    const bool is_option = !options_ended && argument.size() > 1 && argument[0] == '-';
+    if (!is_option) {
+      if (have_script) return "more than one script: " + std::string(argument);
+      options.script = std::string(argument);
+      have_script = true;
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (argument == "--headless") continue;
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      continue;
+    }
+    // --name VALUE or --name=VALUE
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    std::optional<std::string_view> value;
+    if (equals != std::string_view::npos) value = argument.substr(equals + 1);
+    const auto take_value = [&]() -> std::optional<std::string_view> {
+      if (value) return value;
+      if (i + 1 < arguments.size()) return arguments[++i];
+      return std::nullopt;
+    };
+
+    bool known = false;
+    for (const FileOption& option : file_options) {
+      if (name != option.name) continue;
+      known = true;
+      const auto path = take_value();
+      if (!path || path->empty()) return std::string(name) + " needs " + std::string(option.what);
+      if (options.*option.field) return std::string(name) + " is given twice";
+      options.*option.field = std::string(*path);
+    }
+    if (known) continue;
+    if (name == "--start-tick") {
+      const auto text = take_value();
+      if (!text) return "--start-tick needs a tick count";
+      if (have_start_tick) return "--start-tick is given twice";
+      if (!read_start_tick(*text, options.start_tick)) {
+        return "--start-tick must be a whole number from 0 to " +
+               std::to_string(model::ticks_per_day - 1) + ", not '" + std::string(*text) + "'";
+      }
+      have_start_tick = true;
+    } else if (name == "--speaker-filter") {
+      const auto text = take_value();
+      if (!text) return "--speaker-filter needs on or off";
+      if (have_filter) return "--speaker-filter is given twice";
+      if (*text == "on") {
+        options.speaker_filter = model::SpeakerFilter::on;
+      } else if (*text == "off") {
+        options.speaker_filter = model::SpeakerFilter::off;
+      } else {
+        return "--speaker-filter must be on or off, not '" + std::string(*text) + "'";
+      }
+      have_filter = true;
+    } else {
+      return "unknown option " + std::string(argument);
+    }
+  }
+  if (options.help) return options;
+  if (!have_script) return std::string("no script given");
+
+  // One file written twice over would hold only the last of the two.
+  const std::optional<std::string>* outputs[] = {&options.trace, &options.wav, &options.gif};
+  for (std::size_t a = 0; a < std::size(outputs); ++a) {
+    for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+      if (*outputs[a] && *outputs[b] && **outputs[a] == **outputs[b]) {
+        return "the same file is given for two outputs: " + **outputs[a];
+      }
+    }
+  }
+  return options;
+}
+
+}  // namespace vortelan::headless

@@ -1,0 +1,65 @@
+#include "host/headless/headless_pc.hpp"
+
+#include "host/headless/png_writer.hpp"
+
+namespace vortelan::headless {
+
+namespace {
+// The trace goes to its file in pieces of about this size.
+constexpr std::size_t trace_piece = 64 * 1024;
+}  // namespace
+
+HeadlessPc::HeadlessPc(std::uint32_t start_tick, Recorders recorders)
+    : VirtualPc(start_tick), recorders_(std::move(recorders)) {}
+
+void HeadlessPc::take_shot(const std::string& name) {
+  if (recorders_.shots_directory.empty()) return;
+  const std::string path = recorders_.shots_directory + "/" + name + ".png";
+  capture_screen(*this, image_);
+  std::vector<unsigned char> png;
+  if (!encode_png(image_, png)) {
+    failure_ = "cannot write " + path + ": the PNG encoder failed";
+    stop();
+  }
+  if (!write_file(path, png, failure_)) stop();
+}
+
+void HeadlessPc::advancing(std::uint64_t to_ns) {
+  record_screen();
+  if (recorders_.wav != nullptr) recorders_.wav->known_until(to_ns);
+  if (recorders_.trace != nullptr && recorders_.trace->pending_size() >= trace_piece) flush_trace();
+}
+
+void HeadlessPc::record_screen() {
+  if (recorders_.gif == nullptr || !take_screen_change()) return;
+  capture_screen(*this, image_);
+  recorders_.gif->screen(time_ns(), image_);
+}
+
+void HeadlessPc::flush_trace() {
+  const std::string text = recorders_.trace->take();
+  if (recorders_.trace_file != nullptr) {
+    recorders_.trace_file->write(
+        {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+  }
+}
+
+void HeadlessPc::speaker_changed(const model::SpeakerEvent& event) {
+  if (recorders_.trace != nullptr) recorders_.trace->tone(event);
+  if (recorders_.wav != nullptr) recorders_.wav->change(event);
+}
+
+void HeadlessPc::video_mode_changed(VideoMode mode) {
+  if (recorders_.trace != nullptr) recorders_.trace->video(time_ns(), mode);
+}
+
+void HeadlessPc::program_exiting(std::uint8_t code) {
+  if (recorders_.trace != nullptr) recorders_.trace->exit(time_ns(), code);
+}
+
+void HeadlessPc::finish_recording() {
+  record_screen();
+  if (recorders_.trace != nullptr) flush_trace();
+}
+
+}  // namespace vortelan::headless

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/headless/gif_writer.hpp"
+#include "host/headless/output_file.hpp"
+#include "host/headless/screen_image.hpp"
+#include "host/headless/trace.hpp"
+#include "host/headless/wav_writer.hpp"
+#include "host/model/virtual_pc.hpp"
+
+namespace vortelan::headless {
+
+// Where a run's outputs go; each one is optional.
+struct Recorders {
+  std::string shots_directory;  // empty: shots are not saved
+  Trace* trace = nullptr;
+  OutputFile* trace_file = nullptr;  // where the trace's lines go as the run goes
+  WavRecorder* wav = nullptr;
+  GifRecorder* gif = nullptr;
+};
+
+// The PC of a headless run: virtual time, the script's commands, and the recorders fed from
+// what the program does.
+class HeadlessPc final : public model::VirtualPc {
+ public:
+  HeadlessPc(std::uint32_t start_tick, Recorders recorders);
+
+  // After run(): hands the recorders what was left when the run stopped, at time_ns().
+  void finish_recording();
+  // Why the run was cut short (a shot that could not be written); empty if it was not.
+  const std::string& failure() const { return failure_; }
+
+ protected:
+  void take_shot(const std::string& name) override;
+  void advancing(std::uint64_t to_ns) override;
+  void speaker_changed(const model::SpeakerEvent& event) override;
+  void video_mode_changed(VideoMode mode) override;
+  void program_exiting(std::uint8_t code) override;
+
+ private:
+  void record_screen();
+  void flush_trace();
+
+  Recorders recorders_;
+  ScreenImage image_{};
+  std::string failure_;
+};
+
+}  // namespace vortelan::headless
