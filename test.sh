@@ -17,9 +17,19 @@ cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)"
 
-# The DOS program is a project of its own: 16-bit code, tested in DOSBox.
 if [ "$preset" = ci ]; then
+  # A short fuzzing run of the script reader.
+  fuzz/run.sh
+
+  # The DOS program is a project of its own: 16-bit code, tested in DOSBox.
   cmake -S src/host/dos -B build/dos-ci -DVORTELAN_WERROR=ON
   cmake --build build/dos-ci -j "$(nproc)"
   ctest --test-dir build/dos-ci -j 4 --output-on-failure
+
+  # The web build, played in Chromium, and the same game compiled to WebAssembly against the
+  # native one.
+  (cd tests/web && npm ci --no-audit --no-fund)
+  cmake --preset ci-web -DVORTELAN_NATIVE_HOST="$PWD/build/ci/src/app/vortelan"
+  cmake --build --preset ci-web -j "$(nproc)"
+  ctest --preset ci-web
 fi

@@ -1,0 +1,119 @@
+// The game compiled to WebAssembly, run under node in virtual time: the headless host's
+// script in, its trace lines and the screens out. It shows that the wasm build plays the same
+// game as the native one, screen for screen.
+//   node vortelan_headless.js SCRIPT [--shots DIR] [--trace FILE] [--start-tick N]
+// A shot NAME is written as DIR/NAME.screen: 64,000 colour numbers 0 to 3, row by row.
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "host/headless/screen_image.hpp"
+#include "host/headless/script.hpp"
+#include "host/headless/trace.hpp"
+#include "host/model/virtual_pc.hpp"
+
+namespace {
+
+using namespace vortelan;
+
+class NodePc final : public model::VirtualPc {
+ public:
+  NodePc(std::uint32_t start_tick, std::string shots)
+      : VirtualPc(start_tick), shots_(std::move(shots)) {}
+
+  headless::Trace trace;
+  bool failed = false;
+
+ protected:
+  void take_shot(const std::string& name) override {
+    headless::capture_screen(*this, image_);
+    std::ofstream file(shots_ + "/" + name + ".screen", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(image_.data()),
+               static_cast<std::streamsize>(image_.size()));
+    if (!file) {
+      std::cerr << "vortelan_headless: cannot write " << shots_ << "/" << name << ".screen\n";
+      failed = true;
+      stop();
+    }
+  }
+  void speaker_changed(const model::SpeakerEvent& event) override { trace.tone(event); }
+  void video_mode_changed(VideoMode mode) override { trace.video(time_ns(), mode); }
+  void program_exiting(std::uint8_t code) override { trace.exit(time_ns(), code); }
+
+ private:
+  std::string shots_;
+  headless::ScreenImage image_{};
+};
+
+int usage(const char* message) {
+  std::cerr << "vortelan_headless: " << message << "\n"
+            << "usage: vortelan_headless SCRIPT [--shots DIR] [--trace FILE] [--start-tick N]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string script_path, shots, trace_path;
+  std::uint32_t start_tick = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "--shots" && has_value) {
+      shots = argv[++i];
+    } else if (arg == "--trace" && has_value) {
+      trace_path = argv[++i];
+    } else if (arg == "--start-tick" && has_value) {
+      const std::string_view text = argv[++i];
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), start_tick);
+      if (error != std::errc{} || end != text.data() + text.size())
+        return usage("bad --start-tick");
+    } else if (script_path.empty() && !arg.starts_with("--")) {
+      script_path = arg;
+    } else {
+      return usage("unexpected argument");
+    }
+  }
+  if (script_path.empty()) return usage("no script");
+
+  std::ifstream file(script_path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) return usage("cannot read the script");
+  const auto read = headless::read_script(text.str());
+  if (const auto* error = std::get_if<headless::ScriptError>(&read)) {
+    std::cerr << script_path << ":" << error->line << ": " << error->message << "\n";
+    return 2;
+  }
+  const auto& script = std::get<headless::Script>(read);
+  if (script.first_shot_line != 0 && shots.empty())
+    return usage("the script takes shots: give --shots DIR");
+
+  if (!shots.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(shots, error);
+    if (error) {
+      std::cerr << "vortelan_headless: cannot create directory " << shots << "\n";
+      return 1;
+    }
+  }
+
+  NodePc pc(start_tick, shots);
+  for (const model::TimedCommand& command : script.commands) pc.add(command);
+  pc.run();
+  if (pc.failed) return 1;
+  if (!trace_path.empty()) {
+    std::ofstream out(trace_path, std::ios::binary);
+    out << pc.trace.take();
+    if (!out) {
+      std::cerr << "vortelan_headless: cannot write " << trace_path << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,156 @@
+// Measures the web host: the size of what a browser loads, the time from loading the page to
+// the game's first frame, from a key press to the canvas, and from the game's tone to the
+// audio output. Prints a table and writes the numbers as JSON.
+//   node measure.mjs [--loads N] [--presses N] [--json FILE]
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import { glyphsOf, launch, openGame, serve, singleFile, site, waitForText } from './support.mjs';
+
+const option = (name, fallback) => {
+  const at = process.argv.indexOf(`--${name}`);
+  return at < 0 ? fallback : process.argv[at + 1];
+};
+const loads = Number(option('loads', 10));
+const presses = Number(option('presses', 12));
+const jsonPath = option('json', null);
+
+const summary = (values) => {
+  const v = [...values].sort((a, b) => a - b);
+  const at = (q) => v[Math.min(v.length - 1, Math.floor(q * v.length))];
+  return { n: v.length, min: v[0], median: at(0.5), p90: at(0.9), max: v.at(-1) };
+};
+const ms = (x) => `${x.toFixed(1)} ms`;
+const row = (name, s) =>
+  console.log(
+    `${name.padEnd(44)} median ${ms(s.median)}  p90 ${ms(s.p90)}  min ${ms(s.min)}  max ${ms(s.max)}  (n=${s.n})`,
+  );
+
+const results = {};
+
+// ---- Sizes --------------------------------------------------------------------------------
+const size = (path) => {
+  const bytes = readFileSync(path);
+  return { bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
+};
+results.sizes = {};
+for (const name of [
+  'vortelan.wasm',
+  'vortelan.js',
+  'speaker_data.js',
+  'page.js',
+  'speaker_worklet.js',
+  'index.html',
+  'page.css',
+]) {
+  results.sizes[name] = size(join(site, name));
+}
+results.sizes['site total'] = Object.values(results.sizes).reduce(
+  (sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }),
+  { bytes: 0, gzip: 0 },
+);
+results.sizes['synth.wasm'] = size(join(site, '..', 'wasm', 'synth.wasm'));
+results.sizes['vortelan.html (single file)'] = size(singleFile);
+console.log('Sizes');
+for (const [name, s] of Object.entries(results.sizes)) {
+  console.log(
+    `  ${name.padEnd(30)} ${String(s.bytes).padStart(8)} bytes  ${String(s.gzip).padStart(8)} gzip -9`,
+  );
+}
+
+const server = await serve(site);
+const browser = await launch();
+try {
+  // ---- Page load to first frame ----------------------------------------------------------
+  // Each load is a fresh page; the time is from the navigation's start to the end of the
+  // first putImageData of the game's screen.
+  results.firstFrame = {};
+  for (const [name, url] of [
+    ['served folder', server.url],
+    ['single file from disk', pathToFileURL(singleFile).href],
+  ]) {
+    const times = [];
+    for (let i = 0; i < loads; ++i) {
+      const page = await browser.context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+      times.push(await page.evaluate(() => window.vortelan.stats.firstFrame));
+      await page.close();
+    }
+    results.firstFrame[name] = summary(times);
+  }
+  console.log('\nPage load to first frame');
+  for (const [name, s] of Object.entries(results.firstFrame)) row(`  ${name}`, s);
+
+  // ---- Key to canvas, tone to output -----------------------------------------------------
+  const { page } = await openGame(browser.context, server.url);
+  const glyphs = await glyphsOf(page);
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  await page.keyboard.press('Digit1');
+  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
+  await page.keyboard.press('Space');
+  await waitForText(page, glyphs, 100, 'PRITISNITE 1 ZA NAVADEN NAČIN');
+  await page.keyboard.press('Digit1');
+  await page.waitForTimeout(3500); // the jingle
+  // A press of Space at rest raises the forearm at once: the key's way to the canvas. Each
+  // puff is short, so the gauge stays far from the death.
+  for (let i = 0; i < presses; ++i) {
+    await page.keyboard.down('Space');
+    await page.waitForTimeout(260);
+    await page.keyboard.up('Space');
+    await page.waitForTimeout(2300); // the smoke, back to rest
+  }
+  const keys = await page.evaluate(() => window.vortelan.stats.keys.filter((k) => k.byte === 0x39));
+  const raised = keys.filter((k) => k.presented !== null).slice(-presses);
+  results.keyToCanvas = {
+    'key event to putImageData': summary(raised.map((k) => k.presented - k.eventTime)),
+    "key event to the next frame's start": summary(raised.map((k) => k.painted - k.eventTime)),
+  };
+  console.log('\nKey to canvas (Space at rest, forearm raised)');
+  for (const [name, s] of Object.entries(results.keyToCanvas)) row(`  ${name}`, s);
+
+  // The synthesiser places each change on its clock; the page's clock and the audio clock
+  // are tied by getOutputTimestamp, which says when a frame leaves for the output device.
+  const report = await page.evaluate(() => window.vortelan.audio.report());
+  const runStart = await page.evaluate(() => window.vortelan.stats.runStart);
+  const { clock, rate, frameOrigin } = report;
+  const outputTime = (frame) =>
+    clock.performanceTime + ((frameOrigin + frame) / rate - clock.contextTime) * 1000;
+  const segments = report.segments.filter((s) => s.run === report.segments.at(-1).run);
+  const onsets = segments.filter(
+    (s, i) => s.divisor !== 0 && (i === 0 || segments[i - 1].divisor === 0),
+  );
+  const allChanges = segments;
+  results.toneLatency = {
+    'tone start to output (after silence)': summary(
+      onsets.map((s) => outputTime(s.at) - (runStart + s.t)),
+    ),
+    'any change to output': summary(allChanges.map((s) => outputTime(s.at) - (runStart + s.t))),
+  };
+  // The part the host adds itself, exactly: how far ahead of where rendering stood when a
+  // change arrived it was placed.
+  results.toneLatency['change placed ahead of the render point'] = summary(
+    allChanges.map((s) => ((s.at - s.arrival) * 1000) / rate),
+  );
+  const lengthErrors = [];
+  for (let i = 0; i + 1 < segments.length; ++i) {
+    if (segments[i].divisor === 0) continue;
+    const held = segments[i + 1].t - segments[i].t;
+    const played = ((segments[i + 1].at - segments[i].at) * 1000) / rate;
+    lengthErrors.push(Math.abs(played - held));
+  }
+  results.toneLengthError = summary(lengthErrors);
+  results.audioClock = clock;
+  console.log(
+    `\nTone to output (outputLatency ${ms(clock.outputLatency * 1000)}, baseLatency ${ms(clock.baseLatency * 1000)}, included)`,
+  );
+  for (const [name, s] of Object.entries(results.toneLatency)) row(`  ${name}`, s);
+  row('  |played - held| length of a tone', results.toneLengthError);
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+if (jsonPath) writeFileSync(jsonPath, `${JSON.stringify(results, null, 2)}\n`);

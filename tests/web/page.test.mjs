@@ -1,0 +1,166 @@
+// The page around the game: the single file from disk, the screenshot, the screen's shape,
+// fullscreen, and the sound where AudioWorklet is missing.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+
+import {
+  decodePng,
+  glyphsOf,
+  launch,
+  openGame,
+  readScreen,
+  serve,
+  singleFile,
+  site,
+  waitForText,
+} from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(site);
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Answers the question with sound on and waits for the title's first tones to be rendered.
+async function zoomTones(page) {
+  const glyphs = await glyphsOf(page);
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  await page.keyboard.press('Digit1');
+  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
+  const report = await renderedReport(page);
+  return report.segments.filter((s) => s.divisor !== 0 && s.energy > 0).map((s) => s.divisor);
+}
+
+// What the synthesiser rendered, once it has reached the silence after the zoom: each change
+// is played a little after it is made.
+async function renderedReport(page) {
+  for (let i = 0; i < 40; ++i) {
+    const report = await page.evaluate(() => window.vortelan.audio.report());
+    if (report?.segments.at(-1)?.divisor === 0) return report;
+    await page.waitForTimeout(25);
+  }
+  assert.fail('the synthesiser never rendered the silence after the zoom');
+}
+
+// The title zooms in five steps of 16 s + 31 Hz, s from 5 down to 1.
+const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31)));
+
+test('the single file opens from disk and plays, sound included', async () => {
+  const { page, errors } = await openGame(browser.context, pathToFileURL(singleFile).href);
+  assert.deepEqual(await zoomTones(page), zoom);
+  assert.notEqual(
+    await page.evaluate(() => window.vortelan.audio.port),
+    null,
+    'on the audio thread',
+  );
+  assert.deepEqual(errors, []);
+  assert.doesNotMatch(readFileSync(singleFile, 'utf8'), /<script src=|<link rel="stylesheet"/);
+});
+
+test('under the usual autoplay rule the sound starts with the first key press, none of it lost', async () => {
+  for (const page of browser.context.pages()) await page.close();
+  const usual = await launch({ usualAutoplay: true });
+  try {
+    const { page, errors } = await openGame(usual.context, server.url);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'suspended');
+    assert.deepEqual(await zoomTones(page), zoom);
+    assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'running');
+    const { segments, rate } = await renderedReport(page);
+    // The five steps and the silence after them: each step played as long as the game held it.
+    assert.equal(segments.length, 6);
+    for (let i = 0; i < 5; ++i) {
+      const held = segments[i + 1].t - segments[i].t;
+      const played = ((segments[i + 1].at - segments[i].at) * 1000) / rate;
+      assert.ok(Math.abs(played - held) < 0.5, `step ${i}: held ${held} ms, played ${played} ms`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await usual.close();
+  }
+});
+
+test('without AudioWorklet the same synthesiser plays on the main thread', async () => {
+  const { page, errors } = await openGame(browser.context, `${server.url}?audio=script`);
+  assert.equal(await page.evaluate(() => window.vortelan.audio.port), null);
+  assert.deepEqual(await zoomTones(page), zoom);
+  assert.deepEqual(errors, []);
+});
+
+test('the screenshot is the screen as a 320x200 PNG in the four colours', async () => {
+  const { page } = await openGame(browser.context, server.url);
+  await waitForText(page, await glyphsOf(page), 96, 'ŽELITE ZVOK?');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
+  assert.match(download.suggestedFilename(), /^vortelan-\d{8}-\d{6}\.png$/);
+  const png = decodePng(readFileSync(await download.path()));
+  assert.equal(png.width, 320);
+  assert.equal(png.height, 200);
+  assert.ok(
+    png.colours.every((c) => c >= 0),
+    'no colour but the four',
+  );
+  assert.deepEqual(png.colours, await readScreen(page));
+  // The button keeps no focus, so Space cannot press it again.
+  assert.notEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON');
+});
+
+test('the screen keeps its shape in any window, with sharp pixels', async () => {
+  const { page } = await openGame(browser.context, server.url);
+  const box = () =>
+    page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const stage = document.getElementById('stage');
+      return {
+        width: canvas.clientWidth,
+        height: canvas.clientHeight,
+        stageWidth: stage.clientWidth,
+        stageHeight: stage.clientHeight,
+        rendering: getComputedStyle(canvas).imageRendering,
+      };
+    });
+  for (const [width, height] of [
+    [960, 800],
+    [1400, 500],
+    [500, 1000],
+  ]) {
+    await page.setViewportSize({ width, height });
+    await page.waitForTimeout(100);
+    const b = await box();
+    assert.ok(
+      Math.abs(b.width / b.height - 4 / 3) < 0.01,
+      `4:3 in ${width}x${height}: ${b.width}x${b.height}`,
+    );
+    assert.ok(
+      b.width === b.stageWidth || Math.abs(b.height - b.stageHeight) <= 1,
+      `fills one side of ${b.stageWidth}x${b.stageHeight}`,
+    );
+    assert.equal(b.rendering, 'pixelated');
+  }
+  await page.check('#square');
+  await page.waitForTimeout(100);
+  const b = await box();
+  assert.ok(Math.abs(b.width / b.height - 1.6) < 0.01, `square pixels: ${b.width}x${b.height}`);
+  await page.uncheck('#square');
+});
+
+test('fullscreen on the button, on F11 and on Alt+Enter', async () => {
+  const { page } = await openGame(browser.context, server.url);
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.equal(await fullscreen(), 'stage');
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.equal(await fullscreen(), 'stage');
+  await page.keyboard.press('Alt+Enter');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+});

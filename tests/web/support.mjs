@@ -1,0 +1,248 @@
+// What the web host's tests and its measuring script share: the build's location, a static
+// server on loopback, a headless Chromium with a throw-away profile, and reading the game's
+// screen back from the canvas.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const root = resolve(here, '../..');
+export const webBuild = resolve(process.env.VORTELAN_WEB_BUILD ?? join(root, 'build/web'));
+export const site = join(webBuild, 'site');
+export const singleFile = join(webBuild, 'vortelan.html');
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// Serves a folder on 127.0.0.1 at a port of the system's choosing.
+export async function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
+    if (!file.startsWith(folder) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      'content-type': types[extname(file)] ?? 'application/octet-stream',
+      'cache-control': 'no-store',
+    });
+    response.end(readFileSync(file));
+  });
+  await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (apt-get install -y chromium)');
+}
+
+// Debian's Chromium, headless, with its profile in a temporary folder that close() removes.
+// Sound may start without a key press unless the browser's usual rule is asked for.
+export async function launch({ usualAutoplay = false } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), 'vortelan-chromium-'));
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ];
+  if (!usualAutoplay) args.push('--autoplay-policy=no-user-gesture-required');
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    args,
+    acceptDownloads: true,
+    viewport: { width: 960, height: 800 },
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page, in place of any page a test before left running, and waits for the game's
+// first frame.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  for (const other of context.pages()) if (other !== page) await other.close();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(url);
+  await page.waitForFunction(() => window.vortelan && window.vortelan.stats.firstFrame !== null);
+  return { page, errors };
+}
+
+// The canvas as colour numbers 0 to 3 (-1 for a colour the game never shows), row by row.
+export const palette = ['000000', '55ffff', 'ff55ff', 'ffffff'];
+export async function readScreen(page) {
+  // Mapped in the page: a string of 64,000 digits crosses to node far faster than the RGBA.
+  const digits = await page.evaluate((colours) => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const out = new Array(data.length / 4);
+    for (let i = 0; i < out.length; ++i) {
+      const rgb = ((data[4 * i] << 16) | (data[4 * i + 1] << 8) | data[4 * i + 2]).toString(16);
+      const c = colours.indexOf(rgb.padStart(6, '0'));
+      out[i] = c < 0 ? '9' : String(c);
+    }
+    return out.join('');
+  }, palette);
+  return Int8Array.from(digits, (d) => (d === '9' ? -1 : Number(d)));
+}
+
+export function toColours(bytes, channels) {
+  const out = new Int8Array(bytes.length / channels);
+  for (let i = 0; i < out.length; ++i) {
+    const hex = [0, 1, 2]
+      .map((c) => bytes[channels * i + c].toString(16).padStart(2, '0'))
+      .join('');
+    out[i] = palette.indexOf(hex);
+  }
+  return out;
+}
+
+// The font as the game has it, read out of the page's module.
+export const glyphsOf = (page) => page.evaluate(() => window.vortelan.glyphs());
+
+// The letters of the game's texts beyond ASCII, in code page 852.
+const letters = {
+  0xac: 'Č',
+  0x9f: 'č',
+  0xe6: 'Š',
+  0xe7: 'š',
+  0xa6: 'Ž',
+  0xa7: 'ž',
+  0x8f: 'Ć',
+  0x86: 'ć',
+};
+
+// Reads n 8x8 cells of text from (x, y) by matching each against the font: '?' for a cell
+// that is no glyph.
+export function readText(screen, glyphs, x, y, n) {
+  let text = '';
+  for (let k = 0; k < n; ++k) {
+    let found = -1;
+    for (let code = 32; code < 256 && found < 0; ++code) {
+      let match = true;
+      for (let r = 0; r < 8 && match; ++r) {
+        for (let b = 0; b < 8 && match; ++b) {
+          const lit = screen[(y + r) * 320 + x + 8 * k + b] > 0;
+          match = lit === ((glyphs[8 * code + r] & (0x80 >> b)) !== 0);
+        }
+      }
+      if (match) found = code;
+    }
+    text += found < 0 ? '?' : found < 128 ? String.fromCharCode(found) : (letters[found] ?? '?');
+  }
+  return text;
+}
+
+export const readCentred = (screen, glyphs, y, n) => readText(screen, glyphs, 160 - 4 * n, y, n);
+
+// Waits until a centred line reads as given.
+export async function waitForText(page, glyphs, y, text, timeout = 10000) {
+  const until = Date.now() + timeout;
+  let seen = '';
+  while (Date.now() < until) {
+    seen = readCentred(await readScreen(page), glyphs, y, text.length);
+    if (seen === text) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`line ${y} reads "${seen}", not "${text}"`);
+}
+
+// A PNG's pixels as colour numbers: 8-bit RGB, RGBA or palette images, not interlaced.
+export function decodePng(bytes) {
+  let at = 8;
+  let header = null;
+  let palettes = null;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      header = {
+        width: body.readUInt32BE(0),
+        height: body.readUInt32BE(4),
+        depth: body[8],
+        colour: body[9],
+        interlace: body[12],
+      };
+    } else if (type === 'PLTE') palettes = body;
+    else if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const { width, height, depth, colour, interlace } = header;
+  if (interlace !== 0) throw new Error('interlaced PNG');
+  const channels = { 0: 1, 2: 3, 3: 1, 6: 4 }[colour];
+  const bitsPerPixel = channels * depth;
+  const stride = Math.ceil((width * bitsPerPixel) / 8);
+  const step = Math.max(1, bitsPerPixel / 8);
+  const raw = inflateSync(Buffer.concat(data));
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= step ? rows[y * stride + i - step] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const c = i >= step && y > 0 ? rows[(y - 1) * stride + i - step] : 0;
+      const p = a + b - c;
+      const paeth =
+        Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
+          ? a
+          : Math.abs(p - b) <= Math.abs(p - c)
+            ? b
+            : c;
+      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
+      rows[y * stride + i] = (x + predicted) & 0xff;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      let value;
+      if (colour === 3) {
+        const bit = x * depth;
+        const index =
+          (rows[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        value = palettes.subarray(3 * index, 3 * index + 3);
+      } else {
+        const p = y * stride + x * channels;
+        value = colour === 0 ? [rows[p], rows[p], rows[p]] : rows.subarray(p, p + 3);
+      }
+      rgb.set(value, 3 * (y * width + x));
+    }
+  }
+  return { width, height, colours: toColours(rgb, 3) };
+}
