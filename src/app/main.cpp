@@ -4,8 +4,9 @@
 #include "app/hosts.hpp"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0) return vortelan::headless_main(argc, argv);
+  // Headless is asked for first on the line, so an option's value is never taken for it.
+  if (argc > 1 && std::strcmp(argv[1], "--headless") == 0) {
+    return vortelan::headless_main(argc, argv);
   }
   return vortelan::desktop_main(argc, argv);
 }

@@ -66,6 +66,8 @@ constexpr double low_pass_hz = 4300.0;
 
 Synth::Synth(SpeakerFilter filter, float volume)
     : filter_(filter), volume_(volume), increments_(ring_size, 0.0) {
+  // Changes may come on an audio thread, which should not have to allocate for them.
+  pending_.reserve(1024);
   step_table();
 }
 

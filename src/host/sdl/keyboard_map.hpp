@@ -1,0 +1,36 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vortelan::desktop {
+
+// What a key does in the window rather than in the game.
+enum class HostAction { none, toggle_fullscreen, screenshot };
+
+struct KeyEvent {
+  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+  std::uint16_t modifiers = KMOD_NONE;
+  bool down = false;
+  bool repeat = false;  // the system's auto-repeat of a held key
+};
+
+// Turns the window's key events into the bytes of a PC keyboard in scan-code set 1, for the
+// four keys the game reads: Space, Esc, and 1 and 2 of the top row, found by their place on
+// the keyboard whatever its layout. A held key repeats its make code as a PC keyboard does.
+// The window's own keys go nowhere near the game.
+class KeyboardMap {
+ public:
+  // Appends the bytes the event sends to the game; says what the window should do.
+  HostAction translate(const KeyEvent& event, std::vector<std::uint8_t>& bytes);
+  // The window lost the keyboard: every held key is let go.
+  void release_all(std::vector<std::uint8_t>& bytes);
+
+ private:
+  std::array<bool, 4> held_{};  // in the order of Space, Esc, 1, 2
+};
+
+}  // namespace vortelan::desktop

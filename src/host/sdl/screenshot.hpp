@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vortelan::desktop {
+
+// A picture of 8-bit RGB (3 channels) or RGBA (4) pixels, row by row from the top.
+struct Image {
+  int width = 0;
+  int height = 0;
+  int channels = 3;
+  std::vector<std::uint8_t> pixels;
+};
+
+// The screen at 320x200 in the colours of mode 5; black unless the screen is in mode 5.
+Image screen_image(const std::uint8_t* video_memory, bool graphics_mode);
+
+// Writes the picture as a PNG; false, with the reason, if it could not be written.
+bool write_png(const std::string& path, const Image& image, std::string& error);
+
+// A name for a screenshot taken now that no file in the folder has yet, without the ".png":
+// vortelan-YYYYMMDD-HHMMSS, with -2, -3 ... added for more in the same second.
+std::string new_screenshot_name(const std::string& folder);
+
+}  // namespace vortelan::desktop

@@ -1,0 +1,46 @@
+#include "host/sdl/stop_signals.hpp"
+
+#include <SDL2/SDL.h>
+#include <pthread.h>
+#include <signal.h>
+
+namespace vortelan::desktop {
+
+namespace {
+sigset_t stop_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+}  // namespace
+
+StopSignals::StopSignals() {
+  const sigset_t set = stop_set();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  watcher_ = std::thread([this] { watch(); });
+}
+
+StopSignals::~StopSignals() {
+  closing_.store(true);
+  pthread_kill(watcher_.native_handle(), SIGTERM);
+  watcher_.join();
+}
+
+void StopSignals::watch() {
+  const sigset_t set = stop_set();
+  for (;;) {
+    int signal = 0;
+    if (sigwait(&set, &signal) != 0) continue;
+    if (closing_.load()) return;
+    requested_.store(true);
+    if (queue_running_.load(std::memory_order_acquire)) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  }
+}
+
+}  // namespace vortelan::desktop

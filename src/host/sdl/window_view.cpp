@@ -1,0 +1,127 @@
+#include "host/sdl/window_view.hpp"
+
+#include <cstring>
+
+#include "host/model/model_pc.hpp"
+#include "machine/graphics.hpp"
+
+namespace vortelan::desktop {
+
+namespace {
+
+// The bytes of video memory that hold a row of pixels.
+const std::uint8_t* row_bytes(const std::uint8_t* memory, int y) {
+  return memory + (y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row;
+}
+
+void put(std::uint8_t* at, int bytes_per_pixel, std::uint32_t value) {
+  switch (bytes_per_pixel) {
+    case 4:
+      std::memcpy(at, &value, 4);
+      break;
+    case 2: {
+      const auto v = static_cast<std::uint16_t>(value);
+      std::memcpy(at, &v, 2);
+      break;
+    }
+    case 3:
+      at[0] = static_cast<std::uint8_t>(value);
+      at[1] = static_cast<std::uint8_t>(value >> 8);
+      at[2] = static_cast<std::uint8_t>(value >> 16);
+      break;
+    default:
+      *at = static_cast<std::uint8_t>(value);
+      break;
+  }
+}
+
+}  // namespace
+
+WindowView::WindowView(SDL_Window* window, Aspect aspect) : window_(window), aspect_(aspect) {}
+
+void WindowView::toggle_fullscreen() {
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(fullscreen() ? SDL_DISABLE : SDL_ENABLE);
+  full_redraw_ = true;
+}
+
+bool WindowView::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowView::show(const std::uint8_t* video_memory, bool graphics_mode) {
+  static const std::array<std::uint8_t, 0x4000> blank{};
+  const std::uint8_t* memory = graphics_mode ? video_memory : blank.data();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (surface->w != surface_width_ || surface->h != surface_height_) {
+    surface_width_ = surface->w;
+    surface_height_ = surface->h;
+    layout_ = fit(surface->w, surface->h, aspect_);
+    full_redraw_ = true;
+  }
+  if (full_redraw_) {
+    for (int i = 0; i < 4; ++i) {
+      const model::Rgb& c = model::mode5_colours[i];
+      mapped_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    }
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  rects_.clear();
+  if (full_redraw_) {
+    SDL_FillRect(surface, nullptr, mapped_[0]);
+    draw_rows(surface, memory, 0, screen_height);
+  } else {
+    for (int y = 0; y < screen_height;) {
+      if (std::memcmp(row_bytes(memory, y), row_bytes(shown_.data(), y), bytes_per_row) == 0) {
+        ++y;
+        continue;
+      }
+      int end = y + 1;
+      while (end < screen_height &&
+             std::memcmp(row_bytes(memory, end), row_bytes(shown_.data(), end), bytes_per_row) !=
+                 0) {
+        ++end;
+      }
+      draw_rows(surface, memory, y, end);
+      const int top = layout_.row(y);
+      if (layout_.row(end) > top) {
+        rects_.push_back(SDL_Rect{layout_.x, top, layout_.width, layout_.row(end) - top});
+      }
+      y = end;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  std::memcpy(shown_.data(), memory, shown_.size());
+  if (full_redraw_) {
+    SDL_UpdateWindowSurface(window_);
+    full_redraw_ = false;
+  } else if (!rects_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  }
+}
+
+void WindowView::draw_rows(SDL_Surface* surface, const std::uint8_t* memory, int from, int to) {
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = from; y < to; ++y) {
+    const int top = layout_.row(y);
+    const int bottom = layout_.row(y + 1);
+    if (top == bottom) continue;  // a row that a picture smaller than the screen leaves out
+    std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(top) * surface->pitch;
+    for (int x = 0; x < screen_width; ++x) {
+      const std::uint32_t value = mapped_[pixel_in(memory, x, y)];
+      for (int c = layout_.column(x); c < layout_.column(x + 1); ++c) {
+        put(first + c * bytes_per_pixel, bytes_per_pixel, value);
+      }
+    }
+    const std::size_t span = static_cast<std::size_t>(layout_.width) * bytes_per_pixel;
+    const std::ptrdiff_t left = static_cast<std::ptrdiff_t>(layout_.x) * bytes_per_pixel;
+    for (int r = top + 1; r < bottom; ++r) {
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(r) * surface->pitch + left, first + left,
+                  span);
+    }
+  }
+}
+
+}  // namespace vortelan::desktop

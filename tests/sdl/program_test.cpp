@@ -1,0 +1,584 @@
+// The program itself in a window of an X server, driven by real key events: the game from its
+// sound question to its health warning, its screenshots against the picture in the window and
+// against a headless replay of the recording, and its sound from SDL's disk audio driver.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/model/model_pc.hpp"
+#include "host/model/virtual_pc.hpp"
+#include "host/sdl/screen_layout.hpp"
+#include "host/sdl/screenshot.hpp"
+#include "machine/graphics.hpp"
+#include "support/screen_text.hpp"
+#include "support/test_pc.hpp"
+#include "test_files.hpp"
+
+extern char** environ;
+
+namespace vortelan::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+using Memory = std::array<std::uint8_t, 0x4000>;
+
+// Generous limits for a slow machine: they only end a test that has gone wrong.
+constexpr auto patience = 30s;
+
+std::string contents(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string run(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    pclose(pipe);
+  }
+  return output;
+}
+
+void xdotool(const std::string& arguments) {
+  ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+// The program, started in a folder of its own with its output in files there.
+class Program {
+ public:
+  Program(const std::string& folder, std::vector<std::string> arguments,
+          std::vector<std::string> environment_changes = {})
+      : folder_(folder) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) environment.push_back(*e);
+    for (const std::string& change : environment_changes) {
+      const std::string name = change.substr(0, change.find('=') + 1);
+      std::erase_if(environment, [&](const std::string& e) {
+        return e.starts_with(change.find('=') == std::string::npos ? change + "=" : name);
+      });
+      if (change.find('=') != std::string::npos) environment.push_back(change);
+    }
+    arguments.insert(arguments.begin(), VORTELAN_PROGRAM);
+    std::vector<char*> argv, envp;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (folder + "/stdout").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (folder + "/stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (posix_spawn(&pid_, VORTELAN_PROGRAM, &actions, nullptr, argv.data(), envp.data()) != 0) {
+      pid_ = 0;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  ~Program() {
+    if (pid_ != 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool started() const { return pid_ != 0; }
+  pid_t pid() const { return pid_; }
+  std::string output() const { return contents(folder_ + "/stdout"); }
+  std::string errors() const { return contents(folder_ + "/stderr"); }
+
+  // The exit status, or nothing if it did not end in time (or was killed by a signal).
+  std::optional<int> wait_for_exit(std::chrono::milliseconds limit = patience) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!status_ && std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      } else {
+        std::this_thread::sleep_for(10ms);
+      }
+    }
+    if (!status_ || *status_ < 0) return std::nullopt;
+    return status_;
+  }
+
+ private:
+  std::string folder_;
+  pid_t pid_ = 0;
+  std::optional<int> status_;
+};
+
+// A folder for one test's files, taken away after it unless the test failed, when it is
+// kept for a look.
+class Folder {
+ public:
+  explicit Folder(const std::string& name)
+      : path_(mkdtemp((::testing::TempDir() + "vortelan-" + name + "-XXXXXX").data())) {}
+  ~Folder() {
+    if (::testing::Test::HasFailure()) {
+      std::cout << "The test's files are in " << path_ << "\n";
+    } else {
+      std::filesystem::remove_all(path_);
+    }
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// An image of the game's screen back as mode-5 memory, to read its texts with the font.
+Memory memory_of(const Image& image) {
+  Memory memory{};
+  for (int y = 0; y < screen_height; ++y) {
+    for (int x = 0; x < screen_width; ++x) {
+      const std::uint8_t* p = image.pixels.data() + (y * screen_width + x) * 3;
+      int colour = 0;
+      for (int c = 0; c < 4; ++c) {
+        const model::Rgb& rgb = model::mode5_colours[c];
+        if (p[0] == rgb.r && p[1] == rgb.g && p[2] == rgb.b) colour = c;
+      }
+      memory[(y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row + x / 4] |=
+          static_cast<std::uint8_t>(colour << (6 - 2 * (x % 4)));
+    }
+  }
+  return memory;
+}
+
+// The game's window: found by its title, given the keyboard.
+class Window {
+ public:
+  explicit Window(Program& program, std::string folder)
+      : program_(program), folder_(std::move(folder)) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (id_.empty() && std::chrono::steady_clock::now() < until) {
+      std::istringstream found(run("xdotool search --name '^VORTELAN$' 2>/dev/null"));
+      found >> id_;
+      if (id_.empty()) std::this_thread::sleep_for(50ms);
+    }
+    if (!id_.empty()) run("xdotool windowfocus --sync " + id_);
+  }
+
+  bool found() const { return !id_.empty(); }
+  const std::string& id() const { return id_; }
+
+  void key(const std::string& keys) { xdotool("key --delay 60 " + keys); }
+  void hold(const std::string& key, std::chrono::milliseconds how_long) {
+    xdotool("keydown " + key);
+    std::this_thread::sleep_for(how_long);
+    xdotool("keyup " + key);
+  }
+
+  std::pair<int, int> size() const {
+    std::smatch match;
+    const std::string geometry = run("xdotool getwindowgeometry " + id_);
+    if (!std::regex_search(geometry, match, std::regex(R"(Geometry: (\d+)x(\d+))"))) return {0, 0};
+    return {std::stoi(match[1]), std::stoi(match[2])};
+  }
+
+  // Whether the window takes the size soon, and has drawn itself at it.
+  bool becomes(std::pair<int, int> wanted) const {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (size() != wanted && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    return size() == wanted;
+  }
+
+  // F12; the name the program printed for the screenshot, once it is written.
+  std::string screenshot() {
+    const std::size_t before = names().size();
+    key("F12");
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (names().size() == before && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(20ms);
+    }
+    const std::vector<std::string> all = names();
+    return all.size() > before ? all.back() : "";
+  }
+
+  // Takes screenshots until one shows what the test waits for; its name then.
+  std::string screenshot_when(const std::function<bool(const Memory&)>& shows) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < until) {
+      const std::string name = screenshot();
+      if (!name.empty() && shows(memory_of(testing::read_png_rgb(folder_ + "/" + name + ".png")))) {
+        return name;
+      }
+      std::this_thread::sleep_for(150ms);
+    }
+    return "";
+  }
+
+  // What the X server shows in the window.
+  Image picture() const {
+    const std::string path = folder_ + "/window.png";
+    run("import -window " + id_ + " " + path);
+    return testing::read_png_rgb(path);
+  }
+
+ private:
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    const std::string output = program_.output();
+    const std::regex saved("screenshot saved in (\\S+)\\.png");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), saved);
+         it != std::sregex_iterator(); ++it) {
+      found.push_back((*it)[1]);
+    }
+    return found;
+  }
+
+  Program& program_;
+  std::string folder_;
+  std::string id_;
+};
+
+std::function<bool(const Memory&)> centred_text(int y, const std::string& text, int length) {
+  return [=](const Memory& m) { return testing::read_centred_text(m.data(), y, length) == text; };
+}
+
+// The screen of the sound question, as the core draws it.
+Memory question_screen() {
+  class ShotPc final : public model::VirtualPc {
+   public:
+    Memory shot{};
+
+   protected:
+    void take_shot(const std::string&) override { std::memcpy(shot.data(), screen(), shot.size()); }
+  } pc;
+  pc.add({testing::ms(100), model::TimedCommand::Kind::shot, 0, "question"});
+  pc.end_at(testing::ms(200));
+  pc.run();
+  return pc.shot;
+}
+
+// The window shows the screenshot with every game pixel a solid block where the layout puts
+// it, and black around it.
+void expect_shown_sharp(const Image& window, const Image& screen, Aspect aspect) {
+  ASSERT_GT(window.width, 0) << "no picture of the window: is ImageMagick's import installed?";
+  const Layout layout = fit(window.width, window.height, aspect);
+  int wrong = 0;
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const std::uint8_t* shown = window.pixels.data() + (y * window.width + x) * 3;
+      std::array<std::uint8_t, 3> want{0, 0, 0};
+      if (x >= layout.x && x < layout.x + layout.width && y >= layout.y &&
+          y < layout.y + layout.height) {
+        int i = 0, j = 0;
+        while (layout.column(i + 1) <= x) ++i;
+        while (layout.row(j + 1) <= y) ++j;
+        const std::uint8_t* p = screen.pixels.data() + (j * screen_width + i) * 3;
+        want = {p[0], p[1], p[2]};
+      }
+      if (shown[0] != want[0] || shown[1] != want[1] || shown[2] != want[2]) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of " << window.width << "x" << window.height << " window pixels";
+}
+
+// Where the raw 16-bit mono audio holds a steady tone: its start, length and pitch, from the
+// rising zero crossings.
+struct Tone {
+  double start_s, length_s, hz;
+};
+
+std::vector<Tone> tones_in(const std::string& raw_path) {
+  const std::string bytes = contents(raw_path);
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  std::vector<std::size_t> rising;
+  int side = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (side <= 0 && samples[i] > 2000) {
+      rising.push_back(i);
+      side = 1;
+    } else if (side >= 0 && samples[i] < -2000) {
+      side = -1;
+    }
+  }
+  // Runs of periods within a sample of the run's mean period: a period's length in whole
+  // samples wavers by one about the true one.
+  std::vector<Tone> tones;
+  std::size_t first = 0;
+  double total = 0;
+  for (std::size_t i = 0; i < rising.size(); ++i) {
+    const bool last = i + 1 == rising.size();
+    const double period = last ? 0 : static_cast<double>(rising[i + 1] - rising[i]);
+    const double periods = static_cast<double>(i - first);
+    if (!last && (periods == 0 || std::abs(period - total / periods) <= 1.0)) {
+      total += period;
+      continue;
+    }
+    if (periods >= 3) {
+      tones.push_back({rising[first] / 48'000.0, total / 48'000.0, 48'000.0 * periods / total});
+    }
+    first = i;
+    total = last ? 0 : period;
+  }
+  return tones;
+}
+
+// The speaker's changes as the program stamped them.
+struct Change {
+  std::uint64_t game_ns;
+  std::uint32_t divisor;
+};
+
+std::vector<Change> speaker_changes(const std::string& timing_log) {
+  std::vector<Change> changes;
+  std::istringstream lines(contents(timing_log));
+  std::string event;
+  std::uint64_t monotonic = 0;
+  while (lines >> event) {
+    if (event == "speaker") {
+      Change change{};
+      lines >> monotonic >> change.game_ns >> change.divisor;
+      changes.push_back(change);
+    }
+    lines.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return changes;
+}
+
+double speaker_hz(int frequency) {
+  return 1'193'180.0 / (1'193'180 / frequency);
+}
+
+// A tone found between rising zero crossings may lose up to a period at either end, or gain
+// the period across the change from the tone before, and nothing more.
+void expect_length(const Tone& tone, double seconds, double hz) {
+  EXPECT_LE(tone.length_s, seconds + 1 / hz + 0.0005) << hz << " Hz";
+  EXPECT_GE(tone.length_s, seconds - 2 / hz - 0.0005) << hz << " Hz";
+}
+
+class WithoutADisplay : public ::testing::TestWithParam<const char*> {};
+
+// No display named, or one named that does not answer (SDL would draw off screen instead).
+TEST_P(WithoutADisplay, SaysSoAndHowToRunHeadless) {
+  const Folder scratch("no-display");
+  const std::string& folder = scratch.path();
+  Program program(folder, {}, {GetParam(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.wait_for_exit(), 1);
+  // Two lines, and none from the libraries that SDL tried.
+  EXPECT_TRUE(std::regex_match(
+      program.errors(), std::regex("vortelan: no display to open a window on \\([^\n]+\\)\\.\n"
+                                   "To run without a window, give a script: vortelan "
+                                   "--headless SCRIPT\n")))
+      << program.errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, WithoutADisplay, ::testing::Values("DISPLAY", "DISPLAY=:4711"));
+
+TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens) {
+  const Folder scratch("session");
+  const std::string& folder = scratch.path();
+  Program program(
+      folder,
+      {"--scale", "2", "--volume", "100", "--speaker-filter", "off", "--record", "session.txt"},
+      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder + "/audio.raw",
+       "VORTELAN_TIMING_LOG=" + folder + "/timing.log"});
+  ASSERT_TRUE(program.started());
+  Window window(program, folder);
+  ASSERT_TRUE(window.found()) << program.errors();
+  EXPECT_EQ(window.size(), (std::pair{640, 480}));
+
+  // The question, as the core draws it, in the screenshot and in the window.
+  const std::string question = window.screenshot();
+  ASSERT_FALSE(question.empty()) << program.errors();
+  const Image question_image = testing::read_png_rgb(folder + "/" + question + ".png");
+  EXPECT_EQ(memory_of(question_image), question_screen());
+  EXPECT_EQ(testing::read_centred_text(memory_of(question_image).data(), 96, 12), "ŽELITE ZVOK?");
+  expect_shown_sharp(window.picture(), question_image, Aspect::four_by_three);
+
+  // Full screen and back, the same picture at another scale. Without a window manager an X
+  // server leaves the window as it is.
+  if (std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") == nullptr) {
+    window.key("F11");
+    EXPECT_TRUE(window.becomes({1280, 1024}));
+    expect_shown_sharp(window.picture(), question_image, Aspect::four_by_three);
+    window.key("alt+Return");
+    EXPECT_TRUE(window.becomes({640, 480}));
+    expect_shown_sharp(window.picture(), question_image, Aspect::four_by_three);
+  } else {
+    std::cout << "Full screen is not checked: the X server has no window manager.\n";
+  }
+
+  // Sound on; the title, then the menu, then the normal game.
+  window.key("1");
+  ASSERT_FALSE(window.screenshot_when(centred_text(136, "PRITISNITE PRESLEDNICO...", 25)).empty());
+  window.key("space");
+  ASSERT_FALSE(
+      window.screenshot_when(centred_text(100, "PRITISNITE 1 ZA NAVADEN NAČIN", 29)).empty());
+  // The keypad's 2 is not the 2 that would choose the game against the countdown.
+  window.key("KP_2 1");
+  const std::string play = window.screenshot_when(
+      [](const Memory& m) { return testing::read_text(m.data(), 0, 0, 6) == "TOČKE:"; });
+  ASSERT_FALSE(play.empty());
+
+  // A puff, and the score it banks, shown once the smoke has gone.
+  window.hold("space", 1500ms);
+  const auto score_of = [](const Memory& m) {
+    return std::atoi(testing::read_text(m.data(), 64, 0, 10).c_str());
+  };
+  const std::string scored =
+      window.screenshot_when([&](const Memory& m) { return score_of(m) > 0; });
+  ASSERT_FALSE(scored.empty());
+  const Memory scored_screen = memory_of(testing::read_png_rgb(folder + "/" + scored + ".png"));
+  EXPECT_EQ(testing::read_text(scored_screen.data(), 231, 0, 10), std::string(10, ' '))
+      << "a countdown: the keypad chose the mode";
+
+  // Esc, the warning, a fresh Esc: the end.
+  window.key("Escape");
+  ASSERT_FALSE(
+      window.screenshot_when(centred_text(80, "MINISTER ZA ZDRAVSTVO OPOZARJA:", 31)).empty());
+  window.key("Escape");
+  EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
+  EXPECT_EQ(program.errors(), "");
+
+  // The recording holds the game's keys only, none of the window's.
+  const std::string session = contents(folder + "/session.txt");
+  std::istringstream lines(session);
+  std::string line;
+  int commands = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    ++commands;
+    EXPECT_TRUE(std::regex_match(
+        line, std::regex(R"(\d+\.\d{3} ((down|up) (space|esc|1|2)|shot \S+|end))")))
+        << line;
+  }
+  EXPECT_GT(commands, 10);
+  EXPECT_TRUE(session.ends_with(" end\n"));
+
+  // Replayed without a window, every screenshot comes out the same.
+  const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +
+                             "/session.txt --shots " + folder + "/shots";
+  ASSERT_EQ(std::system(replay.c_str()), 0);
+  std::istringstream shots(session);
+  int compared = 0;
+  while (std::getline(shots, line)) {
+    std::smatch match;
+    if (!std::regex_search(line, match, std::regex(R"( shot (\S+)$)"))) continue;
+    const Image desktop = testing::read_png_rgb(folder + "/" + match[1].str() + ".png");
+    const Image headless = testing::read_png_rgb(folder + "/shots/" + match[1].str() + ".png");
+    ASSERT_EQ(desktop.width, 320) << match[1];
+    EXPECT_TRUE(desktop.pixels == headless.pixels) << match[1] << " differs from the replay";
+    ++compared;
+  }
+  EXPECT_GE(compared, 6);
+
+  // The tones came out of the device at their pitches, and as long as the game held each:
+  // the title's five steps, then the jingle's last tone held through its pause.
+  const std::vector<Tone> tones = tones_in(folder + "/audio.raw");
+  const std::vector<Change> changes = speaker_changes(folder + "/timing.log");
+  std::size_t at = 0;
+  std::vector<int> frequencies;
+  for (int step = 5; step >= 1; --step) frequencies.push_back(16 * step + 31);
+  frequencies.push_back(450);
+  for (const int frequency : frequencies) {
+    const double hz = speaker_hz(frequency);
+    while (at < tones.size() && std::abs(tones[at].hz - hz) > hz * 0.003) ++at;
+    ASSERT_LT(at, tones.size()) << "no tone of " << hz << " Hz";
+    const auto change = std::find_if(changes.begin(), changes.end(), [&](const Change& c) {
+      return c.divisor == 1'193'180u / frequency;
+    });
+    ASSERT_TRUE(change != changes.end() && change + 1 != changes.end()) << hz << " Hz";
+    expect_length(tones[at], static_cast<double>((change + 1)->game_ns - change->game_ns) / 1e9,
+                  hz);
+  }
+}
+
+struct Ending {
+  int signal;  // 0: the window is closed
+  std::vector<std::string> options;
+  bool sound_device;
+  Aspect aspect;
+  std::pair<int, int> window;
+};
+
+class Ended : public ::testing::TestWithParam<Ending> {};
+
+// Ctrl+C, SIGTERM or closing the window: the game ends at once with status 0, and the
+// recording is complete.
+TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
+  const Ending& ending = GetParam();
+  if (ending.signal == 0 && std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
+    GTEST_SKIP() << "Closing the window needs a window manager, and the X server has none.";
+  }
+  const Folder scratch("signal");
+  const std::string& folder = scratch.path();
+  std::vector<std::string> options = ending.options;
+  options.insert(options.end(), {"--record", "session.txt"});
+  Program program(
+      folder, options,
+      {ending.sound_device ? "SDL_AUDIODRIVER=dummy" : "SDL_AUDIODRIVER=no-such-device"});
+  ASSERT_TRUE(program.started());
+  Window window(program, folder);
+  ASSERT_TRUE(window.found()) << program.errors();
+  EXPECT_EQ(window.size(), ending.window);
+  const std::string question = window.screenshot();
+  ASSERT_FALSE(question.empty());
+  expect_shown_sharp(window.picture(), testing::read_png_rgb(folder + "/" + question + ".png"),
+                     ending.aspect);
+  window.key("1");
+
+  if (ending.signal != 0) {
+    kill(program.pid(), ending.signal);
+  } else {
+    window.key("alt+F4");  // the window manager's key for closing a window
+  }
+  EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
+  // Without a sound device the game played on, and said so in one line.
+  if (ending.sound_device) {
+    EXPECT_EQ(program.errors(), "");
+  } else {
+    EXPECT_TRUE(std::regex_match(program.errors(), std::regex("vortelan: no sound [^\n]*\n")))
+        << program.errors();
+  }
+  const std::string session = contents(folder + "/session.txt");
+  EXPECT_NE(session.find(" down 1\n"), std::string::npos) << session;
+  EXPECT_TRUE(session.ends_with(" end\n")) << session;
+  const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +
+                             "/session.txt --shots " + folder + "/shots";
+  EXPECT_EQ(std::system(replay.c_str()), 0);
+  EXPECT_EQ(testing::read_png_rgb(folder + "/shots/" + question + ".png").pixels,
+            testing::read_png_rgb(folder + "/" + question + ".png").pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SignalsAndClosing, Ended,
+    ::testing::Values(
+        Ending{SIGINT, {"--scale", "1"}, false, Aspect::four_by_three, {320, 240}},
+        Ending{SIGTERM, {"--scale", "3", "--square-pixels"}, true, Aspect::square, {960, 600}},
+        Ending{0, {"--scale", "2", "--square-pixels"}, true, Aspect::square, {640, 400}}));
+
+}  // namespace
+}  // namespace vortelan::desktop
