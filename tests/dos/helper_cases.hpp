@@ -64,16 +64,14 @@ struct MemoryCase {
   std::uint8_t target, source, length, value;
 };
 inline constexpr int memory_buffer_size = 24;
-inline constexpr MemoryCase memory_cases[] = {
-    {MemoryOp::set, 3, 0, 10, 0xA5},
-    {MemoryOp::set, 0, 0, 0, 0xFF},
-    {MemoryOp::copy, 12, 0, 12, 0},
-    {MemoryOp::copy, 5, 5, 0, 0},
-    {MemoryOp::move, 4, 0, 16, 0},   // overlapping, to a higher address
-    {MemoryOp::move, 0, 4, 16, 0},   // overlapping, to a lower address
-    {MemoryOp::move, 1, 0, 23, 0},
-    {MemoryOp::move, 7, 7, 9, 0},    // onto itself
-    {MemoryOp::move, 16, 0, 8, 0},   // apart
+inline constexpr MemoryCase memory_cases[] =
+    {
+        {MemoryOp::set, 3, 0, 10, 0xA5}, {MemoryOp::set, 0, 0, 0, 0xFF},
+        {MemoryOp::copy, 12, 0, 12, 0},  {MemoryOp::copy, 5, 5, 0, 0},
+        {MemoryOp::move, 4, 0, 16, 0},  // overlapping, to a higher address
+        {MemoryOp::move, 0, 4, 16, 0},  // overlapping, to a lower address
+        {MemoryOp::move, 1, 0, 23, 0},   {MemoryOp::move, 7, 7, 9, 0},  // onto itself
+        {MemoryOp::move, 16, 0, 8, 0},                                  // apart
 };
 
 // sine and cosine of n degrees, with the game's degree, for n up to a little past the death

@@ -103,9 +103,8 @@ TEST_F(DosHelpers, MemoryRoutinesMatchTheHost) {
         std::memmove(expected + c.target, expected + c.source, c.length);
         break;
     }
-    SCOPED_TRACE(::testing::Message() << "op " << static_cast<int>(c.op) << " to "
-                                      << int{c.target} << " from " << int{c.source} << " length "
-                                      << int{c.length});
+    SCOPED_TRACE(::testing::Message() << "op " << static_cast<int>(c.op) << " to " << int{c.target}
+                                      << " from " << int{c.source} << " length " << int{c.length});
     for (int i = 0; i < memory_buffer_size; ++i) {
       EXPECT_EQ(answers().next<std::uint8_t>(), expected[i]) << "byte " << i;
     }
@@ -141,8 +140,8 @@ TEST_F(DosHelpers, DeathRingPointsMatchTheHostedBuild) {
         const RingPoint hosted = ring_point(i, r, k);
         if (dos != hosted && ++differences <= 10) {
           ADD_FAILURE() << "point " << i << " of radius " << r << " pushed " << k << ": DOS ("
-                        << dos.x << ", " << dos.y << "), hosted (" << hosted.x << ", "
-                        << hosted.y << ")";
+                        << dos.x << ", " << dos.y << "), hosted (" << hosted.x << ", " << hosted.y
+                        << ")";
         }
       }
     }

@@ -67,7 +67,8 @@ extern "C" [[noreturn]] void dos_main() {
   for (std::uint16_t i = 0; i < ring_indices; ++i) {
     RingPoint points[ring_radii * ring_pushes];
     for (std::uint16_t r = 0; r < ring_radii; ++r) {
-      for (std::uint16_t k = 0; k < ring_pushes; ++k) points[r * ring_pushes + k] = ring_point(i, r, k);
+      for (std::uint16_t k = 0; k < ring_pushes; ++k)
+        points[r * ring_pushes + k] = ring_point(i, r, k);
     }
     file.write(points, sizeof points);
   }

@@ -16,7 +16,9 @@ namespace {
 
 using vortelan::model::mode5_colours;
 
-constexpr std::uint64_t ms(std::uint64_t n) { return n * 1'000'000; }
+constexpr std::uint64_t ms(std::uint64_t n) {
+  return n * 1'000'000;
+}
 constexpr int min_puff_ticks = 10;
 constexpr int max_puff_ticks = 50;
 

@@ -50,8 +50,7 @@ inline bool interrupt_failed(Registers& r) {
       "int %7\n\t"
       "popl %%ebp\n\t"
       "setc %6"
-      : "+a"(r.eax), "+b"(r.ebx), "+c"(r.ecx), "+d"(r.edx), "+S"(r.esi), "+D"(r.edi),
-        "=m"(carry)
+      : "+a"(r.eax), "+b"(r.ebx), "+c"(r.ecx), "+d"(r.edx), "+S"(r.esi), "+D"(r.edi), "=m"(carry)
       : "i"(vector)
       : "cc", "memory");
   return carry;

@@ -65,7 +65,9 @@ void select_mode5_colours() {
   }
 }
 
-bool is_text_mode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
+bool is_text_mode(std::uint8_t mode) {
+  return mode <= 3 || mode == 7;
+}
 
 // A text mode of more than 25 rows is the same mode with a smaller font, loaded after the mode
 // set; 43 rows on a VGA also need its 350-line timing, chosen before it.
@@ -86,7 +88,9 @@ void after_text_mode(std::uint8_t rows) {
 
 }  // namespace
 
-std::uint8_t DosPc::port_in(std::uint16_t port) { return dos::port_in(port); }
+std::uint8_t DosPc::port_in(std::uint16_t port) {
+  return dos::port_in(port);
+}
 
 void DosPc::port_out(std::uint16_t port, std::uint8_t value) {
   dos::port_out(port, value);
@@ -147,16 +151,22 @@ VideoMode DosPc::bios_video_mode() {
                    static_cast<std::uint8_t>(rows != 0 ? rows + 1 : 25)};
 }
 
-std::uint8_t* DosPc::video_memory() { return screen_copy; }
+std::uint8_t* DosPc::video_memory() {
+  return screen_copy;
+}
 
 void DosPc::video_memory_written() {
   screen_changed_ = true;
   activity_ = true;
 }
 
-void DosPc::poll() { poll_point(); }
+void DosPc::poll() {
+  poll_point();
+}
 
-void DosPc::dos_terminate(std::uint8_t code) { terminate(code); }
+void DosPc::dos_terminate(std::uint8_t code) {
+  terminate(code);
+}
 
 void DosPc::show_screen() {
   copy_to_segment(colour_video_segment, screen_copy, video_memory_size / 4);

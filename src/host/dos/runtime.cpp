@@ -62,7 +62,9 @@ u64 unsigned_divide(u64 n, u64 d, u64* remainder) {
   return q;
 }
 
-u64 magnitude(std::int64_t x) { return x < 0 ? 0 - static_cast<u64>(x) : static_cast<u64>(x); }
+u64 magnitude(std::int64_t x) {
+  return x < 0 ? 0 - static_cast<u64>(x) : static_cast<u64>(x);
+}
 
 // Truncating division, as C++ defines it: the remainder takes the numerator's sign.
 std::int64_t signed_divide(std::int64_t n, std::int64_t d, std::int64_t* remainder) {
@@ -120,8 +122,12 @@ int memcmp(const void* a, const void* b, std::size_t n) {
   return 0;
 }
 
-u64 __udivmoddi4(u64 n, u64 d, u64* r) { return unsigned_divide(n, d, r); }
-u64 __udivdi3(u64 n, u64 d) { return unsigned_divide(n, d, nullptr); }
+u64 __udivmoddi4(u64 n, u64 d, u64* r) {
+  return unsigned_divide(n, d, r);
+}
+u64 __udivdi3(u64 n, u64 d) {
+  return unsigned_divide(n, d, nullptr);
+}
 u64 __umoddi3(u64 n, u64 d) {
   u64 r;
   unsigned_divide(n, d, &r);
@@ -130,7 +136,9 @@ u64 __umoddi3(u64 n, u64 d) {
 std::int64_t __divmoddi4(std::int64_t n, std::int64_t d, std::int64_t* r) {
   return signed_divide(n, d, r);
 }
-std::int64_t __divdi3(std::int64_t n, std::int64_t d) { return signed_divide(n, d, nullptr); }
+std::int64_t __divdi3(std::int64_t n, std::int64_t d) {
+  return signed_divide(n, d, nullptr);
+}
 std::int64_t __moddi3(std::int64_t n, std::int64_t d) {
   std::int64_t r;
   signed_divide(n, d, &r);
@@ -139,6 +147,8 @@ std::int64_t __moddi3(std::int64_t n, std::int64_t d) {
 
 // A call through a Pc whose function is missing cannot happen in a program that links; if it
 // does, the machine is in an unknown state and the program ends at once.
-void __cxa_pure_virtual() { vortelan::dos::terminate(255); }
+void __cxa_pure_virtual() {
+  vortelan::dos::terminate(255);
+}
 
 }  // extern "C"
