@@ -10,4 +10,12 @@ cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWit
 cmake --build "$build" -j "$(nproc)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$build/script_fuzzer" -max_total_time=20 -max_len=4096 -print_final_stats=1 "$@" "$scratch" fuzz/corpus
+# libFuzzer reports every new input; that goes to a log, and only the summary is shown unless
+# something was found.
+log="$build/fuzz.log"
+if ! "$build/script_fuzzer" -max_total_time=20 -max_len=4096 -print_final_stats=1 "$@" \
+    "$scratch" fuzz/corpus >"$log" 2>&1; then
+  cat "$log"
+  exit 1
+fi
+grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"

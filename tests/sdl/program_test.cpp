@@ -372,10 +372,14 @@ double speaker_hz(int frequency) {
 }
 
 // A tone found between rising zero crossings may lose up to a period at either end, or gain
-// the period across the change from the tone before, and nothing more.
+// the period across the change from the tone before. On a loaded machine the audio thread's
+// map from game time to samples may also move by a few milliseconds between a tone's start and
+// its end (the exact lengths are checked against simulated devices in the unit tests), so a
+// few milliseconds more are allowed: far less than the tick by which a wrong length would be off.
 void expect_length(const Tone& tone, double seconds, double hz) {
-  EXPECT_LE(tone.length_s, seconds + 1 / hz + 0.0005) << hz << " Hz";
-  EXPECT_GE(tone.length_s, seconds - 2 / hz - 0.0005) << hz << " Hz";
+  constexpr double device_clock_drift_s = 0.005;
+  EXPECT_LE(tone.length_s, seconds + 1 / hz + device_clock_drift_s) << hz << " Hz";
+  EXPECT_GE(tone.length_s, seconds - 2 / hz - device_clock_drift_s) << hz << " Hz";
 }
 
 class WithoutADisplay : public ::testing::TestWithParam<const char*> {};
