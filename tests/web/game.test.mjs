@@ -1,31 +1,20 @@
 // A whole game on the page, played with real key presses and read back from the canvas and
 // from what the speaker's synthesiser rendered.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   glyphsOf,
-  launch,
   openGame,
   readScreen,
   readText,
-  serve,
-  site,
+  siteAndBrowser,
   waitForText,
 } from './support.mjs';
 
 const timerHz = 1193180;
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = siteAndBrowser();
 
 // The gauge's level: its filled rows, counted up from the interior's bottom row.
 function gaugeLevel(screen) {
@@ -54,7 +43,7 @@ async function analyserLevel(page) {
 }
 
 test('a game: the question, title, menu, a puff banked as score, the warning, the closing message', async () => {
-  const { page, errors } = await openGame(browser.context, server.url);
+  const { page, errors } = await openGame(shared.browser.context, shared.server.url);
   const glyphs = await glyphsOf(page);
 
   await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');

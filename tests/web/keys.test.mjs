@@ -1,33 +1,22 @@
 // The page's keys: by position, as make and break codes, repeats, and letting go on blur.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   glyphsOf,
-  launch,
   openGame,
   readScreen,
   readText,
-  serve,
-  site,
+  siteAndBrowser,
   waitForText,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = siteAndBrowser();
 
 const bytesSent = (page) => page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte));
 
 test('keys by position give the keyboard codes; the keypad and other keys give nothing', async () => {
-  const { page } = await openGame(browser.context, server.url);
+  const { page } = await openGame(shared.browser.context, shared.server.url);
   const glyphs = await glyphsOf(page);
   await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
   await page.evaluate(() => {
@@ -66,7 +55,7 @@ test('keys by position give the keyboard codes; the keypad and other keys give n
 });
 
 test('a key held when the page loses the focus is let go', async () => {
-  const { page } = await openGame(browser.context, server.url);
+  const { page } = await openGame(shared.browser.context, shared.server.url);
   const glyphs = await glyphsOf(page);
   await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
   await page.keyboard.press('Digit2');

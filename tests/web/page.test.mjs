@@ -2,7 +2,7 @@
 // fullscreen, and the sound where AudioWorklet is missing.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
@@ -11,22 +11,12 @@ import {
   launch,
   openGame,
   readScreen,
-  serve,
   singleFile,
-  site,
+  siteAndBrowser,
   waitForText,
 } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = siteAndBrowser();
 
 // Answers the question with sound on and waits for the title's first tones to be rendered.
 async function zoomTones(page) {
@@ -53,7 +43,7 @@ async function renderedReport(page) {
 const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31)));
 
 test('the single file opens from disk and plays, sound included', async () => {
-  const { page, errors } = await openGame(browser.context, pathToFileURL(singleFile).href);
+  const { page, errors } = await openGame(shared.browser.context, pathToFileURL(singleFile).href);
   assert.deepEqual(await zoomTones(page), zoom);
   assert.notEqual(
     await page.evaluate(() => window.vortelan.audio.port),
@@ -65,10 +55,10 @@ test('the single file opens from disk and plays, sound included', async () => {
 });
 
 test('under the usual autoplay rule the sound starts with the first key press, none of it lost', async () => {
-  for (const page of browser.context.pages()) await page.close();
+  for (const page of shared.browser.context.pages()) await page.close();
   const usual = await launch({ usualAutoplay: true });
   try {
-    const { page, errors } = await openGame(usual.context, server.url);
+    const { page, errors } = await openGame(usual.context, shared.server.url);
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'suspended');
     assert.deepEqual(await zoomTones(page), zoom);
@@ -88,14 +78,14 @@ test('under the usual autoplay rule the sound starts with the first key press, n
 });
 
 test('without AudioWorklet the same synthesiser plays on the main thread', async () => {
-  const { page, errors } = await openGame(browser.context, `${server.url}?audio=script`);
+  const { page, errors } = await openGame(shared.browser.context, `${shared.server.url}?audio=script`);
   assert.equal(await page.evaluate(() => window.vortelan.audio.port), null);
   assert.deepEqual(await zoomTones(page), zoom);
   assert.deepEqual(errors, []);
 });
 
 test('the screenshot is the screen as a 320x200 PNG in the four colours', async () => {
-  const { page } = await openGame(browser.context, server.url);
+  const { page } = await openGame(shared.browser.context, shared.server.url);
   await waitForText(page, await glyphsOf(page), 96, 'ŽELITE ZVOK?');
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#screenshot')]);
   assert.match(download.suggestedFilename(), /^vortelan-\d{8}-\d{6}\.png$/);
@@ -112,7 +102,7 @@ test('the screenshot is the screen as a 320x200 PNG in the four colours', async 
 });
 
 test('the screen keeps its shape in any window, with sharp pixels', async () => {
-  const { page } = await openGame(browser.context, server.url);
+  const { page } = await openGame(shared.browser.context, shared.server.url);
   const box = () =>
     page.evaluate(() => {
       const canvas = document.getElementById('screen');
@@ -151,7 +141,7 @@ test('the screen keeps its shape in any window, with sharp pixels', async () => 
 });
 
 test('fullscreen on the button, on F11 and on Alt+Enter', async () => {
-  const { page } = await openGame(browser.context, server.url);
+  const { page } = await openGame(shared.browser.context, shared.server.url);
   const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null);
