@@ -26,7 +26,7 @@ struct VideoMode {
   friend constexpr bool operator==(VideoMode, VideoMode) = default;
 };
 
-// The few parts of an IBM PC that the machine layer touches. The DOS host is one; the other
+// The few parts of a PC that the machine layer touches. The DOS host is one; the other
 // hosts model these parts. Every read of the tick count or of the time of day is a poll point:
 // the place where a modelled PC delivers key bytes, shows the screen, or waits.
 class Pc {
