@@ -8,6 +8,7 @@ import {
   readScreen,
   readText,
   siteAndBrowser,
+  toTheModeMenu,
   waitForText,
 } from './support.mjs';
 
@@ -57,11 +58,7 @@ test('keys by position give the keyboard codes; the keypad and other keys give n
 test('a key held when the page loses the focus is let go', async () => {
   const { page } = await openGame(shared.browser.context, shared.server.url);
   const glyphs = await glyphsOf(page);
-  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
-  await page.keyboard.press('Digit2');
-  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
-  await page.keyboard.press('Space');
-  await waitForText(page, glyphs, 100, 'PRITISNITE 1 ZA NAVADEN NAČIN');
+  await toTheModeMenu(page, glyphs, 'Digit2');
   await page.keyboard.press('Digit1');
   const score = async () => readText(await readScreen(page), glyphs, 0, 0, 18);
   for (let i = 0; i < 200 && (await score()) !== 'TOČKE:           0'; ++i)

@@ -7,7 +7,15 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { glyphsOf, launch, openGame, serve, singleFile, site, waitForText } from './support.mjs';
+import {
+  glyphsOf,
+  launch,
+  openGame,
+  serve,
+  singleFile,
+  site,
+  toTheModeMenu,
+} from './support.mjs';
 
 const option = (name, fallback) => {
   const at = process.argv.indexOf(`--${name}`);
@@ -87,11 +95,7 @@ try {
   // ---- Key to canvas, tone to output -----------------------------------------------------
   const { page } = await openGame(browser.context, server.url);
   const glyphs = await glyphsOf(page);
-  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
-  await page.keyboard.press('Digit1');
-  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
-  await page.keyboard.press('Space');
-  await waitForText(page, glyphs, 100, 'PRITISNITE 1 ZA NAVADEN NAČIN');
+  await toTheModeMenu(page, glyphs, 'Digit1');
   await page.keyboard.press('Digit1');
   await page.waitForTimeout(3500); // the jingle
   // A press of Space at rest raises the forearm at once: the key's way to the canvas. Each

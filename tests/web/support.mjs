@@ -262,3 +262,13 @@ export function siteAndBrowser() {
   });
   return shared;
 }
+
+// Answers the sound question with soundKey ('Digit1' for sound, 'Digit2' for none) and passes
+// the title, waiting for each screen, so that the mode menu is up.
+export async function toTheModeMenu(page, glyphs, soundKey) {
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  await page.keyboard.press(soundKey);
+  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
+  await page.keyboard.press('Space');
+  await waitForText(page, glyphs, 100, 'PRITISNITE 1 ZA NAVADEN NAČIN');
+}
