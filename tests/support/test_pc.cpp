@@ -25,14 +25,6 @@ std::uint8_t TestPc::pixel(int x, int y) const {
   return pixel_in(screen(), x, y);
 }
 
-int TestPc::pixels_set() const {
-  int count = 0;
-  for (int y = 0; y < screen_height; ++y) {
-    for (int x = 0; x < screen_width; ++x) count += pixel(x, y) != 0;
-  }
-  return count;
-}
-
 void TestPc::arrive() {
   while (!pending_.empty() && pending_.front().time_ns <= time_ns()) {
     deliver_key_byte(pending_.front().byte);

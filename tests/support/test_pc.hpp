@@ -34,7 +34,6 @@ class TestPc final : public model::ModelPc {
   std::uint64_t ticks() const { return model::ticks_elapsed(time_ns()); }
 
   std::uint8_t pixel(int x, int y) const;
-  int pixels_set() const;  // of any colour but 0
 
   struct Exit {
     bool happened = false;

@@ -51,7 +51,6 @@ class ModelPc : public Pc {
   // What the host shows and plays.
   const std::uint8_t* screen() const { return memory_; }
   VideoMode video_mode() const { return mode_; }
-  std::uint32_t speaker_divisor() const { return heard_divisor_; }
   std::uint64_t time_ns() const { return time_ns_; }
   std::uint32_t tick_count() const;
   // Whether the screen changed since the host last took it; taking it clears the mark.

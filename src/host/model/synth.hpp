@@ -30,8 +30,6 @@ class Synth {
 
   std::uint64_t samples_rendered() const { return rendered_; }
 
-  void set_volume(float volume) { volume_ = volume; }
-
  private:
   struct Change {
     double at;  // in samples

@@ -18,10 +18,6 @@ std::uint64_t ticks_elapsed(std::uint64_t time_ns) {
   return static_cast<std::uint64_t>((k + per_tick - 1) / per_tick - 1);
 }
 
-std::uint32_t bios_tick_count(std::uint32_t start_tick, std::uint64_t time_ns) {
-  return static_cast<std::uint32_t>((start_tick + ticks_elapsed(time_ns)) % ticks_per_day);
-}
-
 DosTime dos_time_of_day(std::uint32_t bios_count) {
   const std::uint64_t hundredths = std::uint64_t{bios_count} * tick_cycles * 100 / timer_hz;
   DosTime t;

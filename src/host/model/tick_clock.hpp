@@ -17,9 +17,6 @@ inline constexpr std::uint64_t ns_per_second = 1'000'000'000;
 std::uint64_t ticks_elapsed(std::uint64_t time_ns);
 std::uint64_t tick_time_ns(std::uint64_t tick);
 
-// The BIOS tick count (0040:006C) for a count of start_tick at time 0.
-std::uint32_t bios_tick_count(std::uint32_t start_tick, std::uint64_t time_ns);
-
 // DOS derives its time of day from the same count: hundredths since midnight are
 // floor(count * 65536 * 100 / 1,193,180): 5 or 6 hundredths a tick, and 23:59:59.94 on the
 // day's last tick.
