@@ -7,8 +7,8 @@
 
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
-#include "host/sdl/audio_renderer.hpp"
-#include "host/sdl/run_clock.hpp"
+#include "host/desktop/audio_renderer.hpp"
+#include "host/desktop/run_clock.hpp"
 
 namespace vortelan::desktop {
 

@@ -10,13 +10,13 @@
 #include "app/hosts.hpp"
 #include "host/sdl/audio_output.hpp"
 #include "host/sdl/desktop_pc.hpp"
-#include "host/sdl/options.hpp"
+#include "host/desktop/options.hpp"
 #include "host/sdl/quiet_stderr.hpp"
-#include "host/sdl/run_clock.hpp"
-#include "host/sdl/screen_layout.hpp"
-#include "host/sdl/session_recorder.hpp"
+#include "host/desktop/run_clock.hpp"
+#include "host/desktop/screen_layout.hpp"
+#include "host/desktop/session_recorder.hpp"
 #include "host/sdl/stop_signals.hpp"
-#include "host/sdl/timing_log.hpp"
+#include "host/desktop/timing_log.hpp"
 #include "host/sdl/window_view.hpp"
 
 namespace vortelan {

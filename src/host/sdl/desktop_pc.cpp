@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/sdl/screenshot.hpp"
-#include "host/sdl/session_recorder.hpp"
+#include "host/desktop/session_recorder.hpp"
 
 namespace vortelan::desktop {
 

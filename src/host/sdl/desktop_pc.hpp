@@ -7,10 +7,10 @@
 
 #include "host/sdl/audio_output.hpp"
 #include "host/sdl/keyboard_map.hpp"
-#include "host/sdl/real_time_pc.hpp"
-#include "host/sdl/run_clock.hpp"
+#include "host/desktop/real_time_pc.hpp"
+#include "host/desktop/run_clock.hpp"
 #include "host/sdl/stop_signals.hpp"
-#include "host/sdl/timing_log.hpp"
+#include "host/desktop/timing_log.hpp"
 #include "host/sdl/window_view.hpp"
 
 namespace vortelan::desktop {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/sdl/screen_layout.hpp"
+#include "host/desktop/screen_layout.hpp"
 
 namespace vortelan::desktop {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/options.hpp"
+#include "host/desktop/options.hpp"
 
 #include <charconv>
 #include <cstring>

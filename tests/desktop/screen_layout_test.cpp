@@ -1,4 +1,4 @@
-#include "host/sdl/screen_layout.hpp"
+#include "host/desktop/screen_layout.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "host/sdl/real_time_pc.hpp"
+#include "host/desktop/real_time_pc.hpp"
 
 #include <algorithm>
 
+#include "host/desktop/session_recorder.hpp"
 #include "host/model/tick_clock.hpp"
-#include "host/sdl/session_recorder.hpp"
 
 namespace vortelan::desktop {
 

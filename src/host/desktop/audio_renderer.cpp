@@ -1,4 +1,4 @@
-#include "host/sdl/audio_renderer.hpp"
+#include "host/desktop/audio_renderer.hpp"
 
 namespace vortelan::desktop {
 

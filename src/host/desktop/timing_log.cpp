@@ -1,4 +1,4 @@
-#include "host/sdl/timing_log.hpp"
+#include "host/desktop/timing_log.hpp"
 
 #include <time.h>
 

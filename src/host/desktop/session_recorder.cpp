@@ -1,4 +1,4 @@
-#include "host/sdl/session_recorder.hpp"
+#include "host/desktop/session_recorder.hpp"
 
 #include <unistd.h>
 

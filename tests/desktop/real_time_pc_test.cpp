@@ -1,7 +1,7 @@
 // A session on a real clock, recorded, must replay in virtual time to the same screens, score
 // and record, wherever its key bytes fall against the ticks and however the game's work is
 // spread over real time.
-#include "host/sdl/real_time_pc.hpp"
+#include "host/desktop/real_time_pc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@
 #include <sstream>
 #include <variant>
 
+#include "desktop/scratch.hpp"
 #include "game/game_state.hpp"
+#include "host/desktop/session_recorder.hpp"
 #include "host/headless/script.hpp"
 #include "host/model/tick_clock.hpp"
 #include "host/model/virtual_pc.hpp"
-#include "host/sdl/session_recorder.hpp"
 #include "machine/keyboard.hpp"
 #include "support/test_pc.hpp"
-#include "test_files.hpp"
 
 namespace vortelan::desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/sdl/audio_timeline.hpp"
+#include "host/desktop/audio_timeline.hpp"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <deque>
 
+#include "host/desktop/audio_timeline.hpp"
+#include "host/desktop/spsc_queue.hpp"
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
-#include "host/sdl/audio_timeline.hpp"
-#include "host/sdl/spsc_queue.hpp"
 
 namespace vortelan::desktop {
 

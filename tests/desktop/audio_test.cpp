@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/desktop/audio_renderer.hpp"
+#include "host/desktop/spsc_queue.hpp"
 #include "host/model/synth.hpp"
-#include "host/sdl/audio_renderer.hpp"
-#include "host/sdl/spsc_queue.hpp"
 #include "support/test_pc.hpp"
 
 namespace vortelan::desktop {

@@ -1,4 +1,4 @@
-#include "host/sdl/session_recorder.hpp"
+#include "host/desktop/session_recorder.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "test_files.hpp"
+#include "desktop/scratch.hpp"
 
 namespace vortelan::desktop {
 namespace {
