@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/desktop/screen_layout.hpp"
 #include "host/model/model_pc.hpp"
 #include "host/model/virtual_pc.hpp"
-#include "host/desktop/screen_layout.hpp"
 #include "host/sdl/screenshot.hpp"
 #include "machine/graphics.hpp"
 #include "support/screen_text.hpp"

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "app/hosts.hpp"
-#include "host/sdl/audio_output.hpp"
-#include "host/sdl/desktop_pc.hpp"
 #include "host/desktop/options.hpp"
-#include "host/sdl/quiet_stderr.hpp"
 #include "host/desktop/run_clock.hpp"
 #include "host/desktop/screen_layout.hpp"
 #include "host/desktop/session_recorder.hpp"
-#include "host/sdl/stop_signals.hpp"
 #include "host/desktop/timing_log.hpp"
+#include "host/sdl/audio_output.hpp"
+#include "host/sdl/desktop_pc.hpp"
+#include "host/sdl/quiet_stderr.hpp"
+#include "host/sdl/stop_signals.hpp"
 #include "host/sdl/window_view.hpp"
 
 namespace vortelan {
@@ -96,7 +96,7 @@ int play(const DesktopOptions& options, StopSignals& signals, SessionRecorder* r
   RunClock clock;
   AudioOutput audio(options.speaker_filter, static_cast<float>(options.volume) / 100.0f, clock,
                     std::cerr);
-  DesktopPc pc(clock, view, audio, signals, log);
+  DesktopPc pc(clock, view, audio, signals, log, DesktopPcSettings{true, "."});
   pc.record_to(recorder);
   clock.start();
   audio.start();
