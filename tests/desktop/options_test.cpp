@@ -107,10 +107,14 @@ TEST(Options, TheHelpAndTheManualPageNameTheSameOptions) {
       continue;
     }
     const bool takes_value = option == "--scale" || option == "--volume" ||
-                             option == "--speaker-filter" || option == "--record";
+                             option == "--speaker-filter" || option == "--record" ||
+                             option == "--language";
     std::string error;
     std::vector<const char*> arguments{option.c_str()};
-    if (takes_value) arguments.push_back(option == "--speaker-filter" ? "on" : "5");
+    if (takes_value)
+      arguments.push_back(option == "--speaker-filter" ? "on"
+                          : option == "--language"     ? "en"
+                                                       : "5");
     parse(arguments, error);
     EXPECT_EQ(error, "") << option;
   }

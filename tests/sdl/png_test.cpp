@@ -3,7 +3,7 @@
 #include <array>
 
 #include "host/model/model_pc.hpp"
-#include "host/sdl/screenshot.hpp"
+#include "host/desktop/png_file.hpp"
 #include "machine/graphics.hpp"
 #include "test_files.hpp"
 

@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "host/desktop/png_file.hpp"
 #include "host/desktop/screen_layout.hpp"
 #include "host/model/model_pc.hpp"
 #include "host/model/virtual_pc.hpp"
-#include "host/sdl/screenshot.hpp"
 #include "machine/graphics.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_pc.hpp"
@@ -65,6 +65,11 @@ void xdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
 }
 
+// Where the program saves a screenshot, started in the folder.
+std::string saved_picture(const std::string& folder, const std::string& name) {
+  return folder + "/pictures/Vortelan/" + name + ".png";
+}
+
 // The program, started in a folder of its own with its output in files there.
 class Program {
  public:
@@ -73,6 +78,10 @@ class Program {
       : folder_(folder) {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) environment.push_back(*e);
+    // Its settings and pictures in the folder too, never the home of whoever runs the tests.
+    environment_changes.insert(environment_changes.begin(),
+                               {"HOME=" + folder + "/home", "XDG_CONFIG_HOME",
+                                "XDG_PICTURES_DIR=" + folder + "/pictures"});
     for (const std::string& change : environment_changes) {
       const std::string name = change.substr(0, change.find('=') + 1);
       std::erase_if(environment, [&](const std::string& e) {
@@ -228,7 +237,7 @@ class Window {
     const auto until = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < until) {
       const std::string name = screenshot();
-      if (!name.empty() && shows(memory_of(testing::read_png_rgb(folder_ + "/" + name + ".png")))) {
+      if (!name.empty() && shows(memory_of(testing::read_png_rgb(saved_picture(folder_, name))))) {
         return name;
       }
       std::this_thread::sleep_for(150ms);
@@ -247,7 +256,7 @@ class Window {
   std::vector<std::string> names() const {
     std::vector<std::string> found;
     const std::string output = program_.output();
-    const std::regex saved("screenshot saved in (\\S+)\\.png");
+    const std::regex saved("screenshot saved in \\S*/([^/\\s]+)\\.png");
     for (auto it = std::sregex_iterator(output.begin(), output.end(), saved);
          it != std::sregex_iterator(); ++it) {
       found.push_back((*it)[1]);
@@ -417,7 +426,7 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   // The question, as the core draws it, in the screenshot and in the window.
   const std::string question = window.screenshot();
   ASSERT_FALSE(question.empty()) << program.errors();
-  const Image question_image = testing::read_png_rgb(folder + "/" + question + ".png");
+  const Image question_image = testing::read_png_rgb(saved_picture(folder, question));
   EXPECT_EQ(memory_of(question_image), question_screen());
   EXPECT_EQ(testing::read_centred_text(memory_of(question_image).data(), 96, 12), "ŽELITE ZVOK?");
   expect_shown_sharp(window.picture(), question_image, Aspect::four_by_three);
@@ -455,7 +464,7 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   const std::string scored =
       window.screenshot_when([&](const Memory& m) { return score_of(m) > 0; });
   ASSERT_FALSE(scored.empty());
-  const Memory scored_screen = memory_of(testing::read_png_rgb(folder + "/" + scored + ".png"));
+  const Memory scored_screen = memory_of(testing::read_png_rgb(saved_picture(folder, scored)));
   EXPECT_EQ(testing::read_text(scored_screen.data(), 231, 0, 10), std::string(10, ' '))
       << "a countdown: the keypad chose the mode";
 
@@ -491,7 +500,7 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   while (std::getline(shots, line)) {
     std::smatch match;
     if (!std::regex_search(line, match, std::regex(R"( shot (\S+)$)"))) continue;
-    const Image desktop = testing::read_png_rgb(folder + "/" + match[1].str() + ".png");
+    const Image desktop = testing::read_png_rgb(saved_picture(folder, match[1].str()));
     const Image headless = testing::read_png_rgb(folder + "/shots/" + match[1].str() + ".png");
     ASSERT_EQ(desktop.width, 320) << match[1];
     EXPECT_TRUE(desktop.pixels == headless.pixels) << match[1] << " differs from the replay";
@@ -550,7 +559,7 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
   EXPECT_EQ(window.size(), ending.window);
   const std::string question = window.screenshot();
   ASSERT_FALSE(question.empty());
-  expect_shown_sharp(window.picture(), testing::read_png_rgb(folder + "/" + question + ".png"),
+  expect_shown_sharp(window.picture(), testing::read_png_rgb(saved_picture(folder, question)),
                      ending.aspect);
   window.key("1");
 
@@ -574,7 +583,7 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
                              "/session.txt --shots " + folder + "/shots";
   EXPECT_EQ(std::system(replay.c_str()), 0);
   EXPECT_EQ(testing::read_png_rgb(folder + "/shots/" + question + ".png").pixels,
-            testing::read_png_rgb(folder + "/" + question + ".png").pixels);
+            testing::read_png_rgb(saved_picture(folder, question)).pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(

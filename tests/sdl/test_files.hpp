@@ -3,7 +3,7 @@
 #include <string>
 
 #include "desktop/scratch.hpp"
-#include "host/sdl/screenshot.hpp"
+#include "host/desktop/png_file.hpp"
 
 namespace vortelan::testing {
 

@@ -41,7 +41,8 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
       return std::nullopt;
     };
     const bool takes_value = option == "--scale" || option == "--volume" ||
-                             option == "--speaker-filter" || option == "--record";
+                             option == "--speaker-filter" || option == "--record" ||
+                             option == "--language";
     if (inline_value && !takes_value) {
       error = "option " + std::string(option) + " takes no value";
       return options;
@@ -51,9 +52,20 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
     } else if (option == "--version") {
       options.version = true;
     } else if (option == "--fullscreen") {
-      options.fullscreen = true;
+      options.fullscreen = options.given.fullscreen = true;
     } else if (option == "--square-pixels") {
-      options.square_pixels = true;
+      options.square_pixels = options.given.square_pixels = true;
+    } else if (option == "--no-pause") {
+      options.pause_when_away = false;
+      options.given.pause_when_away = true;
+    } else if (option == "--language") {
+      const auto text = value();
+      if (!text) return options;
+      if (!language_from_code(std::string(*text).c_str(), options.language)) {
+        error = "--language takes sl or en, not '" + std::string(*text) + "'";
+        return options;
+      }
+      options.given.language = true;
     } else if (option == "--scale") {
       const auto text = value();
       if (!text) return options;
@@ -64,6 +76,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
         return options;
       }
       options.scale = *scale;
+      options.given.scale = true;
     } else if (option == "--volume") {
       const auto text = value();
       if (!text) return options;
@@ -73,6 +86,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
         return options;
       }
       options.volume = *volume;
+      options.given.volume = true;
     } else if (option == "--speaker-filter") {
       const auto text = value();
       if (!text) return options;
@@ -84,6 +98,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
         error = "--speaker-filter takes on or off, not '" + std::string(*text) + "'";
         return options;
       }
+      options.given.speaker_filter = true;
     } else if (option == "--record") {
       const auto text = value();
       if (!text) return options;
@@ -100,6 +115,23 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
   return options;
 }
 
+Settings settings_for_run(const Settings& stored, const DesktopOptions& options) {
+  Settings run = stored;
+  const DesktopOptions::Given& given = options.given;
+  if (given.scale) {
+    run.scale = options.scale;
+    // A scale asked for is the window's size, whatever size it had last time.
+    run.window_width = run.window_height = 0;
+  }
+  if (given.fullscreen) run.fullscreen = options.fullscreen;
+  if (given.square_pixels) run.square_pixels = options.square_pixels;
+  if (given.volume) run.volume = options.volume;
+  if (given.speaker_filter) run.speaker_filter = options.speaker_filter;
+  if (given.language) run.language = options.language;
+  if (given.pause_when_away) run.pause_when_away = options.pause_when_away;
+  return run;
+}
+
 std::string help_text() {
   return "Usage: vortelan [OPTION]...\n"
          "Hold Space to make the figure smoke: the gauge fills with a rising tone. Let go to\n"
@@ -113,13 +145,20 @@ std::string help_text() {
          "                          with pixels 1.2 times as tall as wide\n"
          "  --volume P              loudness from 0 to 100 (default: 30)\n"
          "  --speaker-filter on|off sound through a small speaker's narrow band (default: on)\n"
+         "  --language sl|en        the game's texts in Slovenian or English (default: sl)\n"
+         "  --no-pause              play on while the window is minimised or has lost focus\n"
          "  --record FILE           write the session's keys to FILE as a script that\n"
          "                          vortelan --headless FILE replays exactly\n"
          "  --help                  show this help and exit\n"
          "  --version               show the version and exit\n"
          "\n"
          "Keys: Space smokes, Esc leaves, 1 and 2 answer; Alt+Enter or F11 switches full\n"
-         "screen, F12 saves a screenshot in the current folder.\n"
+         "screen, F12 saves a screenshot in the pictures folder. On a game controller the\n"
+         "bottom face button and the right trigger are Space, the left and top face buttons\n"
+         "(and the d-pad's left and right) are 1 and 2, the right face button and Back Esc.\n"
+         "\n"
+         "The options but --record are remembered in $XDG_CONFIG_HOME/vortelan/settings.conf\n"
+         "(~/.config/vortelan/settings.conf): the command line wins for its run only.\n"
          "\n"
          "Without a window, a script of timed keys runs in virtual time:\n"
          "  vortelan --headless SCRIPT [--shots DIR] [--trace FILE] [--wav FILE]\n"

@@ -11,6 +11,8 @@ constexpr int rows = 200;
 constexpr int four_by_three_rows = 240;
 // Room left for the window's frame, the panels and some desktop around it.
 constexpr int comfortable_percent = 90;
+// Window managers put their title bars above the window; the usable area includes them.
+constexpr int title_bar_allowance = 40;
 
 int unit_height(Aspect aspect) {
   return aspect == Aspect::four_by_three ? four_by_three_rows : rows;
@@ -45,6 +47,11 @@ Layout fit(int window_width, int window_height, Aspect aspect) {
   layout.x = std::max(0, (window_width - layout.width) / 2);
   layout.y = std::max(0, (window_height - layout.height) / 2);
   return layout;
+}
+
+int largest_fitting_scale(int usable_width, int usable_height, Aspect aspect) {
+  return std::max(1, std::min(usable_width / columns,
+                              (usable_height - title_bar_allowance) / unit_height(aspect)));
 }
 
 int comfortable_scale(int usable_width, int usable_height, Aspect aspect) {

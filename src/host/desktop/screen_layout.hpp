@@ -26,6 +26,10 @@ int picture_height(int scale, Aspect aspect);
 // shrunk to fit.
 Layout fit(int window_width, int window_height, Aspect aspect);
 
+// The largest whole scale whose window, with room for a title bar above it, fits in a usable
+// screen area; 1 at least.
+int largest_fitting_scale(int usable_width, int usable_height, Aspect aspect);
+
 // The largest whole scale whose window stays comfortably within a usable screen area; 1 at
 // least.
 int comfortable_scale(int usable_width, int usable_height, Aspect aspect);

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "host/desktop/session_recorder.hpp"
-#include "host/sdl/screenshot.hpp"
+#include "host/desktop/png_file.hpp"
 
 namespace vortelan::desktop {
 

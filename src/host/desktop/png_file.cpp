@@ -1,4 +1,4 @@
-#include "host/sdl/screenshot.hpp"
+#include "host/desktop/png_file.hpp"
 
 #include <png.h>
 #include <sys/stat.h>
