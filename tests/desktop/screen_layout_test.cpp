@@ -74,5 +74,14 @@ TEST(Layout, ComfortableScaleLeavesRoomOnTheScreen) {
   EXPECT_EQ(comfortable_scale(200, 100, Aspect::four_by_three), 1);
 }
 
+TEST(Layout, TheLargestFittingScaleLeavesRoomForATitleBar) {
+  // A 1080-line screen with a panel: 5 times 240 rows would put the title bar off the top.
+  EXPECT_EQ(largest_fitting_scale(1920, 1050, Aspect::four_by_three), 4);
+  EXPECT_EQ(largest_fitting_scale(1920, 1050, Aspect::square), 5);
+  EXPECT_EQ(largest_fitting_scale(1920, 1000, Aspect::square), 4);  // 5 x 200 + the title bar
+  EXPECT_EQ(largest_fitting_scale(1000, 2000, Aspect::square), 3);  // narrow: the width decides
+  EXPECT_EQ(largest_fitting_scale(300, 180, Aspect::four_by_three), 1);
+}
+
 }  // namespace
 }  // namespace vortelan::desktop

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "host/model/model_pc.hpp"
 #include "host/desktop/png_file.hpp"
+#include "host/model/model_pc.hpp"
 #include "machine/graphics.hpp"
 #include "test_files.hpp"
 
