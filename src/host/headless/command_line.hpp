@@ -22,6 +22,7 @@ struct Options {
   std::uint32_t start_tick = 0;
   model::SpeakerFilter speaker_filter = model::SpeakerFilter::on;
   bool help = false;
+  bool version = false;
 };
 
 // The arguments after the program's name; --headless itself may stand anywhere among them.
