@@ -3,11 +3,8 @@
 #include <map>
 #include <memory>
 
-<<<<<<< HEAD
 #include "game/texts.hpp"
-=======
 #include "host/files/output_set.hpp"
->>>>>>> safety
 #include "host/headless/gif_writer.hpp"
 #include "host/headless/headless_pc.hpp"
 #include "host/headless/trace.hpp"
@@ -109,12 +106,8 @@ SessionResult run_session(const Options& options, const Script& script,
     return opened;
   }
 
-<<<<<<< HEAD
   select_language(options.language);
-  HeadlessPc pc(options.start_tick, outputs.recorders(options));
-=======
   HeadlessPc pc(options.start_tick, outputs.recorders());
->>>>>>> safety
   for (const model::TimedCommand& command : script.commands) pc.add(command);
   pc.run();
   if (!pc.failure().empty()) return {Outcome::failed, pc.failure()};
