@@ -15,6 +15,7 @@
 
 #include "desktop/scratch.hpp"
 #include "game/game_state.hpp"
+#include "host/desktop/recording_file.hpp"
 #include "host/desktop/session_recorder.hpp"
 #include "host/headless/script.hpp"
 #include "host/model/tick_clock.hpp"
@@ -220,7 +221,7 @@ std::vector<Input> session(std::uint32_t seed, bool quit_by_window) {
 Outcome run_on_the_desktop(std::vector<Input> inputs, std::uint32_t seed,
                            const std::string& script_path) {
   std::string error;
-  auto recorder = SessionRecorder::create(script_path, error);
+  auto recorder = record_to_file(script_path, error);
   EXPECT_NE(recorder, nullptr) << error;
   SimulatedDesktop pc(std::move(inputs), seed);
   pc.record_to(recorder.get());

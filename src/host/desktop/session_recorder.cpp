@@ -1,21 +1,10 @@
 #include "host/desktop/session_recorder.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 
 #include "machine/keyboard.hpp"
 
 namespace vortelan::desktop {
-
-namespace {
-
-std::string reason(const std::string& what, const std::string& path) {
-  return what + " " + path + ": " + std::strerror(errno);
-}
-
-}  // namespace
 
 std::string script_time(std::uint64_t time_ns) {
   const std::uint64_t us = (time_ns + 999) / 1000;
@@ -49,34 +38,47 @@ std::string key_byte_command(std::uint8_t byte) {
   return text;
 }
 
-std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::string& path,
-                                                         std::string& error) {
-  const std::string part = path + ".part";
-  std::FILE* file = std::fopen(part.c_str(), "w");
-  if (file == nullptr) {
-    error = reason("cannot write", part);
-    return nullptr;
-  }
-  auto recorder = std::unique_ptr<SessionRecorder>(new SessionRecorder(path, part, file));
-  std::fputs(
-      "# A session of vortelan, recorded in its window: each key byte at the time the game\n"
-      "# took it, in ms since the start. Replay it with: vortelan --headless FILE\n",
-      file);
-  return recorder;
+std::string shell_word(std::string_view word) {
+  const bool plain = !word.empty() && word.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789_./-+:,=@%") == word.npos;
+  if (plain) return std::string(word);
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
-SessionRecorder::SessionRecorder(std::string path, std::string part, std::FILE* file)
-    : path_(std::move(path)), part_(std::move(part)), file_(file) {}
+namespace {
 
-SessionRecorder::~SessionRecorder() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    std::remove(part_.c_str());
-  }
+// The shots' folder beside the recording: its name without the extension, and "-shots".
+std::string shots_folder_for(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const auto dot = path.find_last_of('.');
+  const bool extension = dot != path.npos && (slash == path.npos || dot > slash + 1);
+  return (extension ? path.substr(0, dot) : path) + "-shots";
+}
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(std::unique_ptr<RecordingSink> sink,
+                                 const std::string& replay_path)
+    : sink_(std::move(sink)) {
+  without_shots_ = "vortelan --headless " + shell_word(replay_path);
+  with_shots_ = without_shots_ + " --shots " + shell_word(shots_folder_for(replay_path));
+  if (!sink_->write(header(without_shots_))) failed_ = true;
+}
+
+std::string SessionRecorder::header(const std::string& command) const {
+  // Both commands take the same room, so that the header can say the longer one in place once
+  // the first shot is taken, without moving what follows.
+  return "# A session of vortelan, recorded in its window: each key byte at the time the game\n"
+         "# took it, in ms since the start. Replay it with:\n"
+         "#   " +
+         command + std::string(with_shots_.size() - command.size(), ' ') + "\n";
 }
 
 void SessionRecorder::line(std::uint64_t time_ns, const std::string& command) {
-  std::fprintf(file_, "%s %s\n", script_time(time_ns).c_str(), command.c_str());
+  if (!failed_ && !sink_->write(script_time(time_ns) + " " + command + "\n")) failed_ = true;
 }
 
 void SessionRecorder::key_byte(std::uint64_t time_ns, std::uint8_t byte) {
@@ -84,25 +86,20 @@ void SessionRecorder::key_byte(std::uint64_t time_ns, std::uint8_t byte) {
 }
 
 void SessionRecorder::shot(std::uint64_t time_ns, const std::string& name) {
+  if (!shots_ && !failed_) {
+    shots_ = true;
+    if (!sink_->write_over_start(header(with_shots_))) failed_ = true;
+  }
   line(time_ns, "shot " + name);
 }
 
 bool SessionRecorder::finish(std::uint64_t time_ns, std::string& error) {
   line(time_ns, "end");
-  std::FILE* file = file_;
-  file_ = nullptr;
-  const bool written = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-  if (std::fclose(file) != 0 || !written) {
-    error = reason("cannot write", part_);
-    std::remove(part_.c_str());
+  if (failed_) {
+    error = sink_->error();
     return false;
   }
-  if (std::rename(part_.c_str(), path_.c_str()) != 0) {
-    error = reason("cannot put the recording in place at", path_);
-    std::remove(part_.c_str());
-    return false;
-  }
-  return true;
+  return sink_->commit(error);
 }
 
 }  // namespace vortelan::desktop

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vortelan::desktop {
 
@@ -16,14 +16,32 @@ std::string script_time(std::uint64_t time_ns);
 // keys the game knows, the byte in hex for any other.
 std::string key_byte_command(std::uint8_t byte);
 
+// A word for a POSIX shell, quoted only where it needs to be.
+std::string shell_word(std::string_view word);
+
+// Where a recording goes, line by line: each line is on disk before the next is written, and
+// the whole is put in place at the end. Each host fills it with its system's files.
+class RecordingSink {
+ public:
+  virtual ~RecordingSink() = default;
+  // Appends the text and pushes it to disk; false once a write has failed.
+  virtual bool write(std::string_view text) = 0;
+  // Writes over the start of what was written, as long as it was.
+  virtual bool write_over_start(std::string_view text) = 0;
+  // Puts the recording in place; false with the reason (naming the partial file if it is
+  // kept) in error.
+  virtual bool commit(std::string& error) = 0;
+  // Why the last write failed.
+  virtual std::string error() const = 0;
+};
+
 // Writes a session as a script for the headless host: the key bytes at the times the game
-// took them, the screenshots taken, and the end. The script grows in a file beside the one
-// asked for, which takes its place only once complete.
+// took them, the screenshots taken, and the end. Its first lines say the command that
+// replays it as recorded, with a folder for its shots once it holds any.
 class SessionRecorder {
  public:
-  // Nothing, with the reason in error, when the file cannot be written.
-  static std::unique_ptr<SessionRecorder> create(const std::string& path, std::string& error);
-  ~SessionRecorder();
+  // replay_path: the recording's path as the replaying command names it.
+  SessionRecorder(std::unique_ptr<RecordingSink> sink, const std::string& replay_path);
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
@@ -32,15 +50,19 @@ class SessionRecorder {
   // Ends the script at the time and puts it in place; false, with the reason, if that failed.
   bool finish(std::uint64_t time_ns, std::string& error);
 
-  const std::string& path() const { return path_; }
+  // The command that replays the recording, as its header says it now.
+  const std::string& replay_command() const { return shots_ ? with_shots_ : without_shots_; }
 
  private:
-  SessionRecorder(std::string path, std::string part, std::FILE* file);
   void line(std::uint64_t time_ns, const std::string& command);
+  std::string header(const std::string& command) const;
 
-  std::string path_;
-  std::string part_;
-  std::FILE* file_;
+  std::unique_ptr<RecordingSink> sink_;
+  std::string without_shots_;
+  std::string with_shots_;
+  bool shots_ = false;
+  bool failed_ = false;
+  std::string error_;
 };
 
 }  // namespace vortelan::desktop

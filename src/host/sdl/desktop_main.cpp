@@ -11,6 +11,7 @@
 #include "app/hosts.hpp"
 #include "game/texts.hpp"
 #include "host/desktop/options.hpp"
+#include "host/desktop/recording_file.hpp"
 #include "host/desktop/run_clock.hpp"
 #include "host/desktop/screen_layout.hpp"
 #include "host/desktop/session_recorder.hpp"
@@ -205,7 +206,7 @@ int desktop_main(int argc, char** argv) {
   auto signals = std::make_unique<StopSignals>();
   std::unique_ptr<SessionRecorder> recorder;
   if (!options.record_path.empty()) {
-    recorder = SessionRecorder::create(options.record_path, error);
+    recorder = record_to_file(options.record_path, error);
     if (!recorder) {
       std::fprintf(stderr, "vortelan: %s\n", error.c_str());
       return 1;

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "host/desktop/session_recorder.hpp"
 #include "host/desktop/png_file.hpp"
+#include "host/desktop/session_recorder.hpp"
 
 namespace vortelan::desktop {
 
