@@ -98,14 +98,16 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsLeftWholeWithTheReason) {
   const StoredSettings stored = load_settings(folder_, warnings);
   std::string error;
   ASSERT_TRUE(save_settings(stored, Settings{}, error));
-  // Something else's file where the new text would grow: neither it nor the settings change.
-  put(file() + ".part", "not ours");
+  // The folder taken away under the file: nothing is left half-written, and the reason given.
+  std::filesystem::rename(folder_, folder_ + "-moved");
+  std::ofstream(folder_) << "a file where the folder was";
   Settings changed;
   changed.volume = 5;
   EXPECT_FALSE(save_settings(stored, changed, error));
-  EXPECT_EQ(error, "cannot write " + file() + ".part: File exists");
-  EXPECT_EQ(contents(file()), format_settings(Settings{}));
-  EXPECT_EQ(contents(file() + ".part"), "not ours");
+  EXPECT_NE(error.find(folder_), std::string::npos) << error;
+  EXPECT_EQ(contents(folder_ + "-moved/settings.conf"), format_settings(Settings{}));
+  EXPECT_EQ(contents(folder_), "a file where the folder was");
+  std::filesystem::remove_all(folder_ + "-moved");
 }
 
 }  // namespace

@@ -23,8 +23,15 @@ void png_failed(png_structp png, png_const_charp message) {
 
 void png_warned(png_structp, png_const_charp) {}
 
+void append(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+void no_flush(png_structp) {}
+
 // The libpng calls, apart from anything with a destructor, since a failure jumps out of them.
-bool write_rows(std::FILE* file, const Image& image, std::string& error) {
+bool write_rows(std::vector<unsigned char>* bytes, const Image& image, std::string& error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, png_failed, png_warned);
   if (png == nullptr) {
     error = "out of memory";
@@ -35,7 +42,7 @@ bool write_rows(std::FILE* file, const Image& image, std::string& error) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, append, no_flush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                static_cast<png_uint_32>(image.height), 8,
                image.channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
@@ -51,16 +58,29 @@ bool write_rows(std::FILE* file, const Image& image, std::string& error) {
 
 }  // namespace
 
+bool encode_png(const Image& image, std::vector<unsigned char>& bytes, std::string& error) {
+  bytes.clear();
+  if (!write_rows(&bytes, image, error)) {
+    if (error.empty()) error = "out of memory";
+    return false;
+  }
+  return true;
+}
+
 bool write_png(const std::string& path, const Image& image, std::string& error) {
+  std::vector<unsigned char> bytes;
+  if (!encode_png(image, bytes, error)) {
+    error = "cannot write " + path + ": " + error;
+    return false;
+  }
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::string png_error;
-  const bool written = write_rows(file, image, png_error);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + path + (png_error.empty() ? "" : ": " + png_error);
+    error = "cannot write " + path + ": " + std::strerror(errno);
     std::remove(path.c_str());
     return false;
   }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/desktop/screen_image.hpp"
 
 namespace vortelan::desktop {
+
+// The picture as the bytes of a PNG file; false, with the reason, if it could not be made.
+bool encode_png(const Image& image, std::vector<unsigned char>& bytes, std::string& error);
 
 // Writes the picture as a PNG; false, with the reason, if it could not be written.
 bool write_png(const std::string& path, const Image& image, std::string& error);

@@ -8,6 +8,7 @@
 
 #include "host/desktop/png_file.hpp"
 #include "host/desktop/session_recorder.hpp"
+#include "host/files/output.hpp"
 
 namespace vortelan::desktop {
 
@@ -174,7 +175,9 @@ void DesktopPc::save_screenshot() {
   }
   const std::string name = new_screenshot_name(folder);
   const std::string path = folder + "/" + name + ".png";
-  if (!write_png(path, screen_image(screen(), video_mode().number == model::mode5), error)) {
+  std::vector<unsigned char> png;
+  if (!encode_png(screen_image(screen(), video_mode().number == model::mode5), png, error) ||
+      !files::write_whole_file(path, png, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return;
   }

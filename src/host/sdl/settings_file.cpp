@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "host/files/output.hpp"
 
 namespace vortelan::desktop {
 
@@ -45,17 +45,6 @@ bool read_whole(const std::string& path, std::string& text, std::string& why,
     }
   }
   close(fd);
-  return true;
-}
-
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
   return true;
 }
 
@@ -101,31 +90,9 @@ bool save_settings(const StoredSettings& stored, const Settings& settings, std::
     error = "cannot make the folder " + folder.string() + ": " + failure.message();
     return false;
   }
-  // A settings file that is a link to one kept elsewhere stays a link: its target is written.
-  std::string target = stored.path;
-  if (char* resolved = realpath(stored.path.c_str(), nullptr)) {
-    target = resolved;
-    std::free(resolved);
-  }
-  const std::string part = target + ".part";
-  const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot write " + part + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = write_all(fd, text) && fsync(fd) == 0;
-  const int saved_errno = errno;
-  if (close(fd) != 0 || !written) {
-    error = "cannot write " + part + ": " + std::strerror(written ? errno : saved_errno);
-    unlink(part.c_str());
-    return false;
-  }
-  if (rename(part.c_str(), target.c_str()) != 0) {
-    error = "cannot put the settings in place at " + target + ": " + std::strerror(errno);
-    unlink(part.c_str());
-    return false;
-  }
-  return true;
+  // Whole or not at all; a link to a file kept elsewhere stays a link, its target written.
+  return files::write_whole_file(
+      stored.path, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, error);
 }
 
 }  // namespace vortelan::desktop
