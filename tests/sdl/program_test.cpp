@@ -529,6 +529,109 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   }
 }
 
+// Whether raw 16-bit mono audio is silent from one byte offset to another.
+bool silent_between(const std::string& raw_path, std::uintmax_t from, std::uintmax_t to) {
+  const std::string bytes = contents(raw_path);
+  to = std::min<std::uintmax_t>(to, bytes.size());
+  for (std::uintmax_t i = from & ~std::uintmax_t{1}; i + 1 < to; i += 2) {
+    std::int16_t sample = 0;
+    std::memcpy(&sample, bytes.data() + i, 2);
+    if (sample != 0) return false;
+  }
+  return from < to;
+}
+
+class AwayFromTheWindow : public ::testing::TestWithParam<bool> {};
+
+// Minimised in the middle of a puff in the game against the countdown: the game stands still,
+// silent, until the window is back, and the recording across the pause replays the same. With
+// --no-pause the countdown runs on.
+TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
+  if (std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
+    GTEST_SKIP() << "Minimising a window needs a window manager, and the X server has none.";
+  }
+  const bool no_pause = GetParam();
+  const Folder scratch("away");
+  const std::string& folder = scratch.path();
+  std::vector<std::string> options{"--scale",          "2",   "--volume", "100",
+                                   "--speaker-filter", "off", "--record", "session.txt"};
+  if (no_pause) options.push_back("--no-pause");
+  Program program(folder, options,
+                  {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder + "/audio.raw"});
+  ASSERT_TRUE(program.started());
+  Window window(program, folder);
+  ASSERT_TRUE(window.found()) << program.errors();
+
+  window.key("1");
+  ASSERT_FALSE(window.screenshot_when(centred_text(136, "PRITISNITE PRESLEDNICO...", 25)).empty());
+  window.key("space");
+  ASSERT_FALSE(
+      window.screenshot_when(centred_text(100, "PRITISNITE 1 ZA NAVADEN NAČIN", 29)).empty());
+  window.key("2");
+  const auto countdown_of = [](const Memory& m) {
+    return std::atoi(testing::read_text(m.data(), 231, 0, 10).c_str());
+  };
+  // The countdown is drawn from its first step on.
+  const std::string started = window.screenshot_when(
+      [&](const Memory& m) { return countdown_of(m) > 0 && countdown_of(m) <= 59; });
+  ASSERT_FALSE(started.empty());
+
+  xdotool("keydown space");
+  std::this_thread::sleep_for(300ms);
+  const std::string before = window.screenshot();
+  ASSERT_FALSE(before.empty());
+  const int countdown_before =
+      countdown_of(memory_of(testing::read_png_rgb(saved_picture(folder, before))));
+  const std::string audio = folder + "/audio.raw";
+  xdotool("windowminimize --sync " + window.id());
+  // The sound device writes the file as it plays, so its growth meanwhile is what was heard.
+  std::this_thread::sleep_for(500ms);
+  const std::uintmax_t paused_from = std::filesystem::file_size(audio);
+  std::this_thread::sleep_for(2500ms);
+  const std::uintmax_t paused_to = std::filesystem::file_size(audio);
+  EXPECT_EQ(run("xdotool getwindowname " + window.id()),
+            no_pause ? "VORTELAN\n" : "VORTELAN (paused)\n");
+  xdotool("keyup space");
+  xdotool("windowactivate --sync " + window.id());
+  run("xdotool windowfocus --sync " + window.id());
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(run("xdotool getwindowname " + window.id()).substr(0, 9), "VORTELAN\n");
+  const std::string after = window.screenshot();
+  ASSERT_FALSE(after.empty());
+  const int countdown_after =
+      countdown_of(memory_of(testing::read_png_rgb(saved_picture(folder, after))));
+  if (no_pause) {
+    EXPECT_GE(countdown_before - countdown_after, 2);
+  } else {
+    // Only the moments around the pause count: at most a step of the countdown.
+    EXPECT_LE(countdown_before - countdown_after, 1) << countdown_before << " " << countdown_after;
+    EXPECT_TRUE(silent_between(audio, paused_from, paused_to)) << "a tone sounded while away";
+  }
+  // The puff that the pause let go of is banked once the smoke has gone; then Esc is heard.
+  const std::string banked = window.screenshot_when([](const Memory& m) {
+    return std::atoi(testing::read_text(m.data(), 64, 0, 10).c_str()) > 0;
+  });
+  ASSERT_FALSE(banked.empty());
+  window.key("Escape");
+  ASSERT_FALSE(
+      window.screenshot_when(centred_text(80, "MINISTER ZA ZDRAVSTVO OPOZARJA:", 31)).empty());
+  window.key("Escape");
+  EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
+
+  // The game could not tell: the replay shows the same screens.
+  const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +
+                             "/session.txt --shots " + folder + "/shots";
+  ASSERT_EQ(std::system(replay.c_str()), 0);
+  for (const std::string& name : {started, before, after, banked}) {
+    EXPECT_EQ(testing::read_png_rgb(folder + "/shots/" + name + ".png").pixels,
+              testing::read_png_rgb(saved_picture(folder, name)).pixels)
+        << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseOrNot, AwayFromTheWindow, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NoPause" : "Pause"; });
+
 struct Ending {
   int signal;  // 0: the window is closed
   std::vector<std::string> options;
