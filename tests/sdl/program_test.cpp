@@ -161,23 +161,7 @@ class Folder {
   std::string path_;
 };
 
-// An image of the game's screen back as mode-5 memory, to read its texts with the font.
-Memory memory_of(const Image& image) {
-  Memory memory{};
-  for (int y = 0; y < screen_height; ++y) {
-    for (int x = 0; x < screen_width; ++x) {
-      const std::uint8_t* p = image.pixels.data() + (y * screen_width + x) * 3;
-      int colour = 0;
-      for (int c = 0; c < 4; ++c) {
-        const model::Rgb& rgb = model::mode5_colours[c];
-        if (p[0] == rgb.r && p[1] == rgb.g && p[2] == rgb.b) colour = c;
-      }
-      memory[(y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row + x / 4] |=
-          static_cast<std::uint8_t>(colour << (6 - 2 * (x % 4)));
-    }
-  }
-  return memory;
-}
+using testing::memory_of;
 
 // The game's window: found by its title, given the keyboard.
 class Window {
