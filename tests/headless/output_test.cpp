@@ -289,8 +289,8 @@ TEST(HeadlessOutputs, AFailureLateInTheRunLeavesOldFilesAsTheyWereAndNoTemporary
     for (const char* name : {"trace.txt", "run.gif", "shots/early.png", "shots/late.png"}) {
       put(dir / name, std::string("old ") + name);
     }
-    const std::vector<std::string> limited = {
-        "sh", "-c", "trap '' XFSZ; ulimit -f " + c.blocks + " && exec \"$0\" \"$@\""};
+    const std::vector<std::string> limited = {"sh", "-c",
+                                              "ulimit -f " + c.blocks + " && exec \"$0\" \"$@\""};
     const Process p = run({dir / "s", "--shots", dir / "shots", "--trace", dir / "trace.txt",
                            "--gif", dir / "run.gif"},
                           Input::empty_file, limited);
