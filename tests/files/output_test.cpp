@@ -73,10 +73,8 @@ mode_t current_umask() {
 }
 
 bool write_through(const std::string& path, const std::string& text, std::string& error) {
-  Output output(path);
-  const bool done = output.check() && output.open() && output.write(text) && output.commit();
-  error = output.error();
-  return done;
+  return write_whole_file(path, {reinterpret_cast<const unsigned char*>(text.data()), text.size()},
+                          error);
 }
 
 TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
