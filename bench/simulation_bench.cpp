@@ -40,12 +40,16 @@ std::string session() {
 }
 
 void run_session(benchmark::State& state) {
-  const auto script =
-      std::get<vortelan::headless::Script>(vortelan::headless::read_script(session()));
+  const std::string text = session();
+  if (!std::holds_alternative<vortelan::headless::ScriptSummary>(
+          vortelan::headless::check_script(text))) {
+    state.SkipWithError("the session's script is wrong");
+    return;
+  }
   std::uint64_t virtual_ns = 0;
   for (auto _ : state) {
-    vortelan::headless::HeadlessPc pc(0, {});
-    for (const auto& command : script.commands) pc.add(command);
+    vortelan::headless::ScriptCommands commands(text);
+    vortelan::headless::HeadlessPc pc(0, {}, commands);
     pc.run();
     virtual_ns = pc.time_ns();
     benchmark::DoNotOptimize(virtual_ns);

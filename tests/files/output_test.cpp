@@ -73,10 +73,8 @@ mode_t current_umask() {
 }
 
 bool write_through(const std::string& path, const std::string& text, std::string& error) {
-  Output output(path);
-  const bool done = output.check() && output.open() && output.write(text) && output.commit();
-  error = output.error();
-  return done;
+  return write_whole_file(path, {reinterpret_cast<const unsigned char*>(text.data()), text.size()},
+                          error);
 }
 
 TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
@@ -115,17 +113,21 @@ TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
   EXPECT_EQ(dir.entries().size(), 9u) << "a temporary file was left";
 }
 
-TEST(Output, AFifoIsWrittenThroughAndStaysAFifo) {
+TEST(Output, AFifoIsWrittenThroughAndStaysAFifoAlsoThroughALink) {
   const Folder dir;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] { received = get(dir / "fifo"); });
-  std::string error;
-  EXPECT_TRUE(write_through(dir / "fifo", "through the pipe", error)) << error;
-  reader.join();
-  EXPECT_EQ(received, "through the pipe");
+  fs::create_symlink("fifo", dir / "link");
+  for (const char* name : {"fifo", "link"}) {
+    std::string received;
+    std::thread reader([&] { received = get(dir / "fifo"); });
+    std::string error;
+    EXPECT_TRUE(write_through(dir / name, "through the pipe", error)) << error;
+    reader.join();
+    EXPECT_EQ(received, "through the pipe") << name;
+  }
   EXPECT_TRUE(S_ISFIFO(mode_of(dir / "fifo")));
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
+  EXPECT_TRUE(S_ISLNK(mode_of(dir / "link")));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"fifo", "link"}));
 }
 
 TEST(Output, TargetsThatCanNeverBeWrittenAreFoundBeforeAnyWork) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "headless_support.hpp"
 #include "host/headless/command_line.hpp"
+#include "host/headless/headless.hpp"
 
 namespace vortelan::testing {
 namespace {
@@ -143,6 +145,26 @@ TEST(CommandLine, ARunTooLongForAWavFileIsRefused) {
   EXPECT_EQ(status.code, 2);
   EXPECT_NE(status.err.find("longer than a WAV file can hold"), std::string::npos) << status.err;
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"s"});
+
+  // The run stops at the first end, whatever comes after it.
+  write(dir / "s", "1000 end\n50000000 down 1\n");
+  const Status stopped = run_headless({"--headless", dir / "s", "--wav", dir / "w.wav"});
+  EXPECT_EQ(stopped.code, 0) << stopped.err;
+  EXPECT_EQ(read_file(dir / "w.wav").size(), 44u + 48'000u * 2);
+}
+
+TEST(CommandLine, HelpAndVersionThatCannotBeWrittenFail) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::vector<std::string_view> arguments{"--headless", option};
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(headless::run_headless(arguments, -1, out, err), 1) << option;
+    EXPECT_EQ(err.str().rfind(std::string("vortelan: cannot write the ") +
+                                  (option[2] == 'h' ? "help" : "version") + ": ",
+                              0),
+              0u)
+        << err.str();
+  }
 }
 
 TEST(CommandLine, AShotThatCanNeverBeWrittenIsFoundBeforeTheRunAndNothingIsWritten) {

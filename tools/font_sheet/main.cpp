@@ -14,6 +14,7 @@
 
 #include "draw/code_page_852.hpp"
 #include "draw/glyph_table.hpp"
+#include "host/files/output.hpp"
 
 namespace {
 
@@ -201,29 +202,30 @@ void usage(std::FILE* to) {
 int main(int argc, char** argv) {
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     usage(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+      std::fprintf(stderr, "font_sheet: cannot write the help: %s\n", std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
   if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
     usage(stderr);
     return 2;
   }
-  const char* path = argv[1];
-  const Image image = draw_sheet();
-
-  // The sheet is written beside its place and moved there whole, so that a failed write
-  // leaves no broken file behind.
-  const std::string temporary = std::string(path) + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    std::fprintf(stderr, "font_sheet: cannot write %s: %s\n", temporary.c_str(),
-                 std::strerror(errno));
+  // The sheet appears whole or not at all, and never replaces what is not a file of its own.
+  vortelan::files::end_on_signals();
+  vortelan::files::Output output(argv[1]);
+  if (!output.check() || !output.open()) {
+    std::fprintf(stderr, "font_sheet: %s\n", output.error().c_str());
     return 1;
   }
-  const bool written = write_png(file, image);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
-    std::fprintf(stderr, "font_sheet: could not write %s\n", path);
-    std::remove(temporary.c_str());
+  const Image image = draw_sheet();
+  if (!write_png(output.stream(), image)) {
+    std::fprintf(stderr, "font_sheet: cannot write %s: the PNG encoder failed\n", argv[1]);
+    return 1;
+  }
+  if (!output.commit()) {
+    std::fprintf(stderr, "font_sheet: %s\n", output.error().c_str());
     return 1;
   }
   return 0;

@@ -10,7 +10,8 @@ namespace {
 // Changed only with the signals blocked; read by the handler.
 Leftover* volatile newest = nullptr;
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a reader of standard output that goes away ends the run like any other signal.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 sigset_t ending_set() {
   sigset_t set;
@@ -63,6 +64,9 @@ BlockSignals::~BlockSignals() {
 }
 
 void end_on_signals() {
+  // A file that outgrows the size limit is a write error with its own message, rather than
+  // the end of the program with its temporary files left behind.
+  signal(SIGXFSZ, SIG_IGN);
   for (const int signal : ending_signals) {
     struct sigaction old {};
     if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;

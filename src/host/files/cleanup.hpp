@@ -23,8 +23,8 @@ void unlist_leftover(Leftover& entry);
 // safe; the entries stay listed.
 void remove_leftovers();
 
-// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread for its lifetime, so that the steps
-// between construction and destruction are never cut in two by the end of the run. A signal
+// Blocks SIGINT, SIGTERM, SIGHUP and SIGPIPE in the calling thread for its lifetime, so that the
+// steps between construction and destruction are never cut in two by the end of the run. A signal
 // that arrives meanwhile is delivered at destruction.
 class BlockSignals {
  public:
@@ -37,10 +37,11 @@ class BlockSignals {
   sigset_t saved_;
 };
 
-// From now on SIGINT, SIGTERM and SIGHUP end the program with status 128 + the signal's number,
-// after remove_leftovers(). A signal that was ignored when the program started stays ignored
-// (as under nohup). Threads other than the one that makes outputs should block these signals,
-// so that the handler runs where the list is kept.
+// From now on SIGINT, SIGTERM, SIGHUP and SIGPIPE end the program with status 128 + the
+// signal's number, after remove_leftovers(). A signal that was ignored when the program started
+// stays ignored (as under nohup). SIGXFSZ is ignored, so that a file beyond the size limit is a
+// write error (EFBIG) like any other. Threads other than the one that makes outputs should block
+// these signals, so that the handler runs where the list is kept.
 void end_on_signals();
 
 }  // namespace vortelan::files

@@ -134,11 +134,28 @@ bool Output::check() {
   if (path_.empty()) return fail(ENOENT);
   if (path_.back() == '/') return fail(EISDIR);
 
-  // Follow symlinks to the file that is finally written; the links themselves stay.
+  // Follow symlinks to the file that is finally written; the links themselves stay. The kernel
+  // follows a link to an existing file, also one that is no path (a descriptor's link to a pipe
+  // or terminal); only a dangling link is followed here, to the new file it names.
   std::string current = path_;
   struct stat status {};
   bool exists = true;
-  for (int hops = 0;; ++hops) {
+  follow_on_open_ = false;
+  if (lstat(current.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    if (stat(current.c_str(), &status) == 0) {
+      if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        char* canonical = realpath(current.c_str(), nullptr);
+        if (canonical == nullptr) return fail(errno);
+        current = canonical;
+        std::free(canonical);
+      } else {
+        follow_on_open_ = true;
+      }
+    } else if (errno != ENOENT) {
+      return fail(errno);
+    }
+  }
+  for (int hops = 0; !follow_on_open_; ++hops) {
     if (lstat(current.c_str(), &status) != 0) {
       if (errno != ENOENT) return fail(errno);
       exists = false;
@@ -270,7 +287,9 @@ bool Output::open_target() {
     target_descriptor_ = STDOUT_FILENO;
     return true;
   }
-  target_descriptor_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  // The file checked is the one opened: its identity is compared below.
+  target_descriptor_ =
+      ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (follow_on_open_ ? 0 : O_NOFOLLOW));
   if (target_descriptor_ < 0) {
     const int error = errno;
     discard();

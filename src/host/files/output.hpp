@@ -124,7 +124,8 @@ class Output {
   Placement placement_ = Placement::rename;
   bool checked_ = false;
   bool regular_ = false;
-  mode_t mode_ = 0;  // of an existing regular file that is renamed over
+  bool follow_on_open_ = false;  // the target is a link to a file that is not regular
+  mode_t mode_ = 0;              // of an existing regular file that is renamed over
   uid_t owner_ = 0;
   gid_t group_ = 0;
   bool keep_owner_ = false;

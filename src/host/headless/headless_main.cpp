@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,6 +44,58 @@ int print(std::ostream& out, std::ostream& err, std::string_view text, std::stri
   return status_failed;
 }
 
+int run(const Options& options, int input, std::ostream& err) {
+  const bool from_stdin = options.script == "-";
+  const std::string source = from_stdin ? "<stdin>" : options.script;
+  std::string text;
+  files::FileIdentity script_file;
+  std::string reason;
+  if (!read_script_file(options.script, input, text, script_file, reason)) {
+    err << program << ": cannot read "
+        << (from_stdin ? std::string("the script from standard input") : options.script) << ": "
+        << reason << "\n";
+    return status_usage;
+  }
+
+  // The run reads its commands from the text as it goes, so that memory stays close to the
+  // script's own size.
+  std::variant<ScriptSummary, ScriptError> read;
+  try {
+    read = check_script(text);
+  } catch (const std::bad_alloc&) {
+    err << source << ": cannot read the script: " << std::strerror(ENOMEM) << "\n";
+    return status_usage;
+  }
+  if (const auto* error = std::get_if<ScriptError>(&read)) {
+    err << source << ":" << error->line << ": " << error->message << "\n";
+    return status_usage;
+  }
+  const ScriptSummary& script = std::get<ScriptSummary>(read);
+  if (script.first_shot_line != 0 && !options.shots) {
+    err << source << ":" << script.first_shot_line
+        << ": a shot needs a directory for its picture: give --shots DIR\n";
+    return status_usage;
+  }
+  if (options.wav && WavRecorder::samples_until(script.stop_time_ns) > WavRecorder::max_samples) {
+    err << source << ": the run may last until " << format_time(script.stop_time_ns)
+        << " ms, longer than a WAV file can hold (about 12 hours 25 minutes)\n";
+    return status_usage;
+  }
+
+  const SessionResult result = run_session(options, script, text, script_file, source);
+  switch (result.outcome) {
+    case SessionResult::Outcome::done:
+      return 0;
+    case SessionResult::Outcome::clash:
+      err << program << ": " << result.message << "\n";
+      return status_usage;
+    case SessionResult::Outcome::failed:
+      err << program << ": " << result.message << "\n";
+      return status_failed;
+  }
+  return status_failed;
+}
+
 }  // namespace
 
 int run_headless(std::span<const std::string_view> arguments, int input, std::ostream& out,
@@ -58,50 +111,13 @@ int run_headless(std::span<const std::string_view> arguments, int input, std::os
   if (options.version) {
     return print(out, err, std::string(program) + " " VORTELAN_VERSION "\n", "version");
   }
-
-  const bool from_stdin = options.script == "-";
-  const std::string source = from_stdin ? "<stdin>" : options.script;
-  std::string text;
-  files::FileIdentity script_file;
-  std::string reason;
-  if (!read_script_file(options.script, input, text, script_file, reason)) {
-    err << program << ": cannot read "
-        << (from_stdin ? std::string("the script from standard input") : options.script) << ": "
-        << reason << "\n";
-    return status_usage;
+  try {
+    return run(options, input, err);
+  } catch (const std::bad_alloc&) {
+    // The outputs were dropped on the way here, and with them their temporary files.
+    err << program << ": " << std::strerror(ENOMEM) << "\n";
+    return status_failed;
   }
-
-  auto read = read_script(text);
-  // The commands hold all that the run needs of the text.
-  std::string().swap(text);
-  if (const auto* error = std::get_if<ScriptError>(&read)) {
-    err << source << ":" << error->line << ": " << error->message << "\n";
-    return status_usage;
-  }
-  const Script& script = std::get<Script>(read);
-  if (script.first_shot_line != 0 && !options.shots) {
-    err << source << ":" << script.first_shot_line
-        << ": a shot needs a directory for its picture: give --shots DIR\n";
-    return status_usage;
-  }
-  if (options.wav && WavRecorder::samples_until(script.stop_time_ns) > WavRecorder::max_samples) {
-    err << source << ": the run may last until " << format_time(script.stop_time_ns)
-        << " ms, longer than a WAV file can hold (about 12 hours 25 minutes)\n";
-    return status_usage;
-  }
-
-  const SessionResult result = run_session(options, script, script_file, source);
-  switch (result.outcome) {
-    case SessionResult::Outcome::done:
-      return 0;
-    case SessionResult::Outcome::clash:
-      err << program << ": " << result.message << "\n";
-      return status_usage;
-    case SessionResult::Outcome::failed:
-      err << program << ": " << result.message << "\n";
-      return status_failed;
-  }
-  return status_failed;
 }
 
 }  // namespace headless

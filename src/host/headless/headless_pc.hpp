@@ -7,6 +7,7 @@
 #include "host/files/output.hpp"
 #include "host/headless/gif_writer.hpp"
 #include "host/headless/screen_image.hpp"
+#include "host/headless/script.hpp"
 #include "host/headless/trace.hpp"
 #include "host/headless/wav_writer.hpp"
 #include "host/model/virtual_pc.hpp"
@@ -29,7 +30,8 @@ struct Recorders {
 // what the program does.
 class HeadlessPc final : public model::VirtualPc {
  public:
-  HeadlessPc(std::uint32_t start_tick, Recorders recorders);
+  // The commands come from `commands` as the run needs them.
+  HeadlessPc(std::uint32_t start_tick, Recorders recorders, ScriptCommands& commands);
 
   // After run(): hands the recorders what was left when the run stopped, at time_ns().
   void finish_recording();
@@ -38,6 +40,7 @@ class HeadlessPc final : public model::VirtualPc {
 
  protected:
   void take_shot(const std::string& name) override;
+  bool next_command(model::TimedCommand& command) override { return commands_.next(command); }
   void advancing(std::uint64_t to_ns) override;
   void speaker_changed(const model::SpeakerEvent& event) override;
   void video_mode_changed(VideoMode mode) override;
@@ -48,6 +51,7 @@ class HeadlessPc final : public model::VirtualPc {
   void flush_trace();
 
   Recorders recorders_;
+  ScriptCommands& commands_;
   ScreenImage image_{};
   std::string failure_;
 };

@@ -17,13 +17,25 @@ namespace vortelan::headless {
 //   byte HH            the scan-code byte HH (two hex digits) arrives
 //   shot NAME          the screen is saved as NAME.png; NAME is 1 to 64 of A-Z a-z 0-9 - _
 //   end                the run stops
-struct Script {
-  std::vector<model::TimedCommand> commands;
+struct ShotName {
+  std::string_view name;  // a view of the script's text
+  std::uint64_t line = 0;
+};
+
+// What a script that is right says about its run, before any command is kept.
+struct ScriptSummary {
   std::uint64_t first_shot_line = 0;  // 0: the script takes no shot
   // The time of the last command.
   std::uint64_t last_time_ns = 0;
   // When the run stops at the latest: at the first end, or else at the last command.
   std::uint64_t stop_time_ns = 0;
+  // Every shot, in no particular order; names are views of the text.
+  std::vector<ShotName> shots;
+};
+
+// A script with its commands.
+struct Script : ScriptSummary {
+  std::vector<model::TimedCommand> commands;
 };
 
 struct ScriptError {
@@ -35,7 +47,24 @@ struct ScriptError {
 inline constexpr std::uint64_t max_time_ms = 100ull * 60 * 60 * 1000;
 inline constexpr std::size_t max_shot_name_length = 64;
 
-// The whole script, or the first line that is wrong and what is wrong with it.
+// Checks the whole script: its summary, or the first line that is wrong and what is wrong with
+// it. Keeps no command, so that a long script needs little more memory than its text.
+std::variant<ScriptSummary, ScriptError> check_script(std::string_view text);
+
+// The commands of a script that check_script() found right, one at a time in order, read from
+// its text as they are needed; the text must outlive it.
+class ScriptCommands {
+ public:
+  explicit ScriptCommands(std::string_view text) : text_(text) {}
+  // The next command; false after the last.
+  bool next(model::TimedCommand& command);
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// The whole script with its commands, or the first line that is wrong and what is wrong.
 std::variant<Script, ScriptError> read_script(std::string_view text);
 
 // A piece of the script as a message can show it: quoted, with bytes that are not printable

@@ -27,7 +27,7 @@ struct Outputs {
   std::unique_ptr<WavRecorder> wav;
   std::unique_ptr<GifRecorder> gif;
 
-  SessionResult plan(const Options& options, const Script& script,
+  SessionResult plan(const Options& options, const ScriptSummary& script,
                      const files::FileIdentity& script_file, const std::string& script_name) {
     using files::Dash;
     if (options.trace) trace_file = &set.add(*options.trace, Dash::standard_output, "--trace");
@@ -36,10 +36,9 @@ struct Outputs {
     if (options.shots) {
       std::string failure;
       if (!set.make_folder(*options.shots, failure)) return {Outcome::failed, failure};
-      for (const model::TimedCommand& command : script.commands) {
-        if (command.kind != model::TimedCommand::Kind::shot) continue;
-        shots.emplace(command.name, &set.add(*options.shots + "/" + command.name + ".png",
-                                             Dash::name, "the shot"));
+      for (const ShotName& shot : script.shots) {
+        const std::string name(shot.name);
+        shots.emplace(name, &set.add(*options.shots + "/" + name + ".png", Dash::name, "the shot"));
       }
     }
     const files::CheckResult checked = set.check(script_file, "the script " + script_name);
@@ -95,8 +94,9 @@ struct Outputs {
 
 }  // namespace
 
-SessionResult run_session(const Options& options, const Script& script,
-                          const files::FileIdentity& script_file, const std::string& script_name) {
+SessionResult run_session(const Options& options, const ScriptSummary& script,
+                          std::string_view text, const files::FileIdentity& script_file,
+                          const std::string& script_name) {
   Outputs outputs;
   if (SessionResult planned = outputs.plan(options, script, script_file, script_name);
       planned.outcome != Outcome::done) {
@@ -107,8 +107,8 @@ SessionResult run_session(const Options& options, const Script& script,
   }
 
   select_language(options.language);
-  HeadlessPc pc(options.start_tick, outputs.recorders());
-  for (const model::TimedCommand& command : script.commands) pc.add(command);
+  ScriptCommands commands(text);
+  HeadlessPc pc(options.start_tick, outputs.recorders(), commands);
   pc.run();
   if (!pc.failure().empty()) return {Outcome::failed, pc.failure()};
   pc.finish_recording();

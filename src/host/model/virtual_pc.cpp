@@ -2,8 +2,16 @@
 
 namespace vortelan::model {
 
+bool VirtualPc::have_command() {
+  if (commands_.empty()) {
+    TimedCommand command;
+    if (next_command(command)) commands_.push_back(std::move(command));
+  }
+  return !commands_.empty();
+}
+
 void VirtualPc::arrive() {
-  while (!commands_.empty() && commands_.front().kind == TimedCommand::Kind::key_byte &&
+  while (have_command() && commands_.front().kind == TimedCommand::Kind::key_byte &&
          commands_.front().time_ns <= time_ns()) {
     deliver_key_byte(commands_.front().byte);
     commands_.pop_front();
@@ -11,14 +19,14 @@ void VirtualPc::arrive() {
 }
 
 void VirtualPc::wait(std::uint64_t next_tick_ns) {
-  while (!commands_.empty() && commands_.front().time_ns <= time_ns()) {
+  while (have_command() && commands_.front().time_ns <= time_ns()) {
     TimedCommand& command = commands_.front();
     if (command.kind == TimedCommand::Kind::key_byte) return;  // delivered at the next poll
     if (command.kind == TimedCommand::Kind::end) stop();
     take_shot(command.name);
     commands_.pop_front();
   }
-  if (commands_.empty()) stop();
+  if (!have_command()) stop();
   std::uint64_t until = next_tick_ns;
   if (commands_.front().time_ns < until) until = commands_.front().time_ns;
   advancing(until);

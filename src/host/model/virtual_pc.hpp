@@ -40,6 +40,9 @@ class VirtualPc : public ModelPc {
   ~VirtualPc() = default;
 
   virtual void take_shot(const std::string&) {}
+  // The next command once those added are used up, for a host that reads its commands as the
+  // run goes rather than all at once; false when there is none.
+  virtual bool next_command(TimedCommand&) { return false; }
   // Virtual time is about to move from time_ns() to the given time.
   virtual void advancing(std::uint64_t) {}
 
@@ -47,6 +50,9 @@ class VirtualPc : public ModelPc {
   void wait(std::uint64_t next_tick_ns) override;
 
  private:
+  // Whether a command is left, fetching the next one when the queue is empty.
+  bool have_command();
+
   std::deque<TimedCommand> commands_;
 };
 
