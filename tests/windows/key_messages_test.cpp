@@ -29,7 +29,8 @@ TEST(KeyMessages, TheGameKeysAreKnownByTheirPlaceAndSendMakeAndBreakCodes) {
     KeyMessages keys;
     std::vector<std::uint8_t> bytes;
     EXPECT_EQ(keys.translate({true, c.virtual_key, flags(c.scan_code)}, bytes), WindowAction::none);
-    EXPECT_EQ(keys.translate({false, c.virtual_key, flags(c.scan_code)}, bytes), WindowAction::none);
+    EXPECT_EQ(keys.translate({false, c.virtual_key, flags(c.scan_code)}, bytes),
+              WindowAction::none);
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{c.scan_code, std::uint8_t(c.scan_code | 0x80)}))
         << "scan code " << int(c.scan_code);
   }
@@ -83,13 +84,14 @@ TEST(KeyMessages, TheWindowsOwnKeysActOnceAndNeverReachTheGame) {
            Case{{true, vk_return, flags(0x1C, false, true)}, WindowAction::toggle_fullscreen},
            Case{{true, vk_return, flags(0x1C, true, true)}, WindowAction::toggle_fullscreen},
            Case{{true, vk_f12, flags(0x58)}, WindowAction::screenshot},
-           Case{{true, vk_return, flags(0x1C)}, WindowAction::none},               // no Alt
+           Case{{true, vk_return, flags(0x1C)}, WindowAction::none},                   // no Alt
            Case{{true, vk_f12, flags(0x58, false, false, true)}, WindowAction::none},  // repeat
            Case{{false, vk_f11, flags(0x57)}, WindowAction::none},
        }) {
     KeyMessages keys;
     std::vector<std::uint8_t> bytes;
-    EXPECT_EQ(keys.translate(c.message, bytes), c.action) << "virtual key " << c.message.virtual_key;
+    EXPECT_EQ(keys.translate(c.message, bytes), c.action)
+        << "virtual key " << c.message.virtual_key;
     EXPECT_TRUE(bytes.empty());
   }
 }

@@ -3,8 +3,9 @@
 #include "host/windows/png_file.hpp"
 
 #include <gtest/gtest.h>
-#include <wincodec.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <wincodec.h>
 
 #include <array>
 #include <cstdint>
@@ -53,7 +54,8 @@ std::vector<std::uint8_t> decode(const fs::path& path, UINT& width, UINT& height
       SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat24bppRGB, WICBitmapDitherTypeNone,
                                       nullptr, 0, WICBitmapPaletteTypeCustom))) {
     rgb.resize(std::size_t{width} * height * 3);
-    if (FAILED(converter->CopyPixels(nullptr, width * 3, static_cast<UINT>(rgb.size()), rgb.data()))) {
+    if (FAILED(
+            converter->CopyPixels(nullptr, width * 3, static_cast<UINT>(rgb.size()), rgb.data()))) {
       rgb.clear();
     }
   }
@@ -65,7 +67,9 @@ std::vector<std::uint8_t> decode(const fs::path& path, UINT& width, UINT& height
 
 class PngFile : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  }
   void TearDown() override { CoUninitialize(); }
   Folder folder;
 };
@@ -73,7 +77,8 @@ class PngFile : public ::testing::Test {
 TEST_F(PngFile, ReadsBackAsTheScreenInTheColoursOfMode5) {
   // Every colour in every position of a byte, and rows of both banks.
   std::array<std::uint8_t, 0x4000> memory{};
-  for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i * 37 + i / 80);
+  for (std::size_t i = 0; i < memory.size(); ++i)
+    memory[i] = static_cast<std::uint8_t>(i * 37 + i / 80);
   const fs::path path = folder.path() / "screen.png";
   std::string error;
   ASSERT_TRUE(write_screen_png(path.wstring(), memory.data(), true, error)) << error;

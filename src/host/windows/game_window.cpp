@@ -60,8 +60,8 @@ bool GameWindow::open(const wchar_t* title, int width, int height, desktop::Aspe
   bitmap_.header.biCompression = BI_RGB;
   bitmap_.header.biClrUsed = 4;
   for (int i = 0; i < 4; ++i) {
-    bitmap_.colours[i] = RGBQUAD{model::mode5_colours[i].b, model::mode5_colours[i].g,
-                                 model::mode5_colours[i].r, 0};
+    bitmap_.colours[i] =
+        RGBQUAD{model::mode5_colours[i].b, model::mode5_colours[i].g, model::mode5_colours[i].r, 0};
   }
 
   const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -125,13 +125,15 @@ void GameWindow::toggle_fullscreen() {
   if (!fullscreen_) {
     placement_.length = sizeof placement_;
     GetWindowPlacement(window_, &placement_);
-    SetWindowLongPtrW(window_, GWL_STYLE, fullscreen_style | (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE));
+    SetWindowLongPtrW(window_, GWL_STYLE,
+                      fullscreen_style | (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE));
     const RECT screen = monitor_area(window_);
     SetWindowPos(window_, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
                  screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
     ShowCursor(FALSE);
   } else {
-    SetWindowLongPtrW(window_, GWL_STYLE, windowed_style | (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE));
+    SetWindowLongPtrW(window_, GWL_STYLE,
+                      windowed_style | (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE));
     if (placement_.length != 0) SetWindowPlacement(window_, &placement_);
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);

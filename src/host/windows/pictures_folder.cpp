@@ -1,6 +1,7 @@
 #include "host/windows/pictures_folder.hpp"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shlobj.h>
 
 #include <cwchar>
@@ -11,7 +12,8 @@ namespace vortelan::windows {
 
 std::wstring screenshot_folder(std::string& error) {
   PWSTR pictures = nullptr;
-  const HRESULT result = SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &pictures);
+  const HRESULT result =
+      SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &pictures);
   if (FAILED(result)) {
     CoTaskMemFree(pictures);
     error = "the Pictures folder cannot be found";

@@ -1,7 +1,8 @@
 #include "host/windows/png_file.hpp"
 
-#include <wincodec.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <wincodec.h>
 
 #include <vector>
 
@@ -57,8 +58,9 @@ std::vector<BYTE> bgr_pixels(const std::uint8_t* video_memory, bool graphics_mod
 
 HRESULT encode(const std::wstring& path, std::vector<BYTE>& pixels, std::string& error) {
   Com<IWICImagingFactory> factory;
-  HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put()));
+  HRESULT result =
+      CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                       IID_IWICImagingFactory, reinterpret_cast<void**>(factory.put()));
   if (FAILED(result)) return error = failure("no imaging component", result), result;
   Com<IWICStream> stream;
   Com<IWICBitmapEncoder> encoder;
@@ -79,8 +81,8 @@ HRESULT encode(const std::wstring& path, std::vector<BYTE>& pixels, std::string&
   if (format != GUID_WICPixelFormat24bppBGR) {
     return error = "the PNG encoder does not take 24-bit pixels", E_FAIL;
   }
-  if (FAILED(result = frame->WritePixels(screen_height, stride,
-                                         static_cast<UINT>(pixels.size()), pixels.data())) ||
+  if (FAILED(result = frame->WritePixels(screen_height, stride, static_cast<UINT>(pixels.size()),
+                                         pixels.data())) ||
       FAILED(result = frame->Commit()) || FAILED(result = encoder->Commit()) ||
       FAILED(result = stream->Commit(STGC_DEFAULT))) {
     return error = failure("cannot write the PNG", result), result;
@@ -99,7 +101,8 @@ bool write_screen_png(const std::wstring& path, const std::uint8_t* video_memory
   const bool written = SUCCEEDED(encode(part, pixels, reason)) &&
                        MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
   if (!written) {
-    if (reason.empty()) reason = "cannot put it in place (error " + std::to_string(GetLastError()) + ")";
+    if (reason.empty())
+      reason = "cannot put it in place (error " + std::to_string(GetLastError()) + ")";
     DeleteFileW(part.c_str());
     error = "cannot write " + utf8(path) + ": " + reason;
   }

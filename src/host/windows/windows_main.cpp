@@ -1,5 +1,6 @@
 // The program in a window of Windows.
 #include <windows.h>
+// After windows.h, which they need.
 #include <mmsystem.h>
 #include <shellapi.h>
 
@@ -89,8 +90,7 @@ int main() {
   std::vector<const char*> argv;
   for (const std::string& argument : line) argv.push_back(argument.c_str());
   std::string error;
-  const DesktopOptions options =
-      parse_options(static_cast<int>(argv.size()), argv.data(), error);
+  const DesktopOptions options = parse_options(static_cast<int>(argv.size()), argv.data(), error);
   if (!error.empty()) {
     std::fprintf(stderr, "vortelan: %s\nTry 'vortelan --help' for more information.\n",
                  error.c_str());
