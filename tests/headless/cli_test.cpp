@@ -91,9 +91,15 @@ TEST(CommandLine, BadOptionsAreUsageErrors) {
       {{"--headless", script, "--speaker-filter", "maybe"},
        "--speaker-filter must be on or off, not 'maybe'"},
       {{"--headless", script, script}, "more than one script"},
+      {{"--headless", script, "--trace", "--shots", dir / "x"},
+       "--trace needs a file, not the option --shots (write --trace=--shots for a file of that "
+       "name)"},
+      {{"--headless", script, "--gif", "-"}, "--gif cannot go to standard output"},
       {{"--headless", script, "--trace", dir / "x", "--wav", dir / "x"},
        "the same file is given for two outputs"},
-      {{"--headless", dir / "missing"}, "cannot read " + dir / "missing"},
+      {{"--headless", dir / "missing"},
+       "cannot read " + dir / "missing" + ": No such file or directory"},
+      {{"--headless", dir.path()}, "cannot read " + dir.path().string() + ": Is a directory"},
   };
   for (const auto& [arguments, message] : cases) {
     const Status status = run_headless(arguments);
@@ -104,8 +110,13 @@ TEST(CommandLine, BadOptionsAreUsageErrors) {
 }
 
 TEST(CommandLine, OptionsInEitherFormAndAnywhere) {
-  const std::vector<std::string_view> arguments = {
-      "--trace=t.txt", "--headless", "--start-tick", "1573039", "--speaker-filter=off", "--", "-x"};
+  const std::vector<std::string_view> arguments = {"--trace=t.txt",
+                                                   "--headless",
+                                                   "--start-tick",
+                                                   "0001573039",
+                                                   "--speaker-filter=off",
+                                                   "--",
+                                                   "-x"};
   const auto read = headless::read_command_line(arguments);
   ASSERT_TRUE(std::holds_alternative<headless::Options>(read)) << std::get<std::string>(read);
   const auto& options = std::get<headless::Options>(read);
@@ -134,21 +145,19 @@ TEST(CommandLine, ARunTooLongForAWavFileIsRefused) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"s"});
 }
 
-TEST(CommandLine, AShotThatCannotBeWrittenEndsTheRunAndLeavesNoPartialOutput) {
+TEST(CommandLine, AShotThatCanNeverBeWrittenIsFoundBeforeTheRunAndNothingIsWritten) {
   const TempDir dir;
   write(dir / "s", "100 shot first\n200 shot blocked\n300 shot after\n");
   std::filesystem::create_directories(dir.path() / "shots" / "blocked.png");
   const Status status = run_headless(with({"--headless", dir / "s"}, all_outputs(dir)));
   EXPECT_EQ(status.code, 1);
-  EXPECT_EQ(status.err.rfind("vortelan: cannot write " + dir / "shots/blocked.png: ", 0), 0u)
-      << status.err;
+  EXPECT_EQ(status.err, "vortelan: cannot write " + dir / "shots/blocked.png: Is a directory\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"s", "shots"}));
   std::vector<std::string> shots;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "shots")) {
     shots.push_back(entry.path().filename().string());
   }
-  std::sort(shots.begin(), shots.end());
-  EXPECT_EQ(shots, (std::vector<std::string>{"blocked.png", "first.png"}));
+  EXPECT_EQ(shots, (std::vector<std::string>{"blocked.png"}));
 }
 
 TEST(CommandLine, AShotsDirectoryThatCannotBeMadeIsAFailure) {

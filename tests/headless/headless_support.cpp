@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,10 +45,16 @@ std::vector<std::string> TempDir::entries() const {
 
 Status run_headless(const std::vector<std::string>& arguments, const std::string& input) {
   std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  std::istringstream in(input);
+  // Standard input as a file in memory that holds the input.
+  const int in = memfd_create("script", MFD_CLOEXEC);
+  if (in < 0 || write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
+      lseek(in, 0, SEEK_SET) != 0) {
+    throw std::runtime_error("cannot make standard input");
+  }
   std::ostringstream out, err;
   Status status;
   status.code = headless::run_headless(views, in, out, err);
+  close(in);
   status.out = out.str();
   status.err = err.str();
   return status;

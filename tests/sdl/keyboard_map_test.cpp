@@ -22,7 +22,8 @@ struct GameKey {
 class GameKeys : public ::testing::TestWithParam<GameKey> {};
 
 TEST_P(GameKeys, SendMakeRepeatedMakesAndBreakInScanCodeSetOne) {
-  KeyboardMap keys;
+  HeldKeys held;
+  KeyboardMap keys(held);
   Bytes bytes;
   EXPECT_EQ(keys.translate(down(GetParam().code), bytes), HostAction::none);
   keys.translate(down(GetParam().code, KMOD_NONE, true), bytes);
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(SpaceEscOneTwo, GameKeys,
                                            GameKey{SDL_SCANCODE_2, 0x03}));
 
 TEST(KeyboardMap, OtherKeysAndTheKeypadSendNothing) {
-  KeyboardMap keys;
+  HeldKeys held;
+  KeyboardMap keys(held);
   Bytes bytes;
   for (const SDL_Scancode code : {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2, SDL_SCANCODE_A,
                                   SDL_SCANCODE_3, SDL_SCANCODE_RETURN, SDL_SCANCODE_LALT}) {
@@ -65,7 +67,8 @@ TEST(KeyboardMap, WindowKeysActOnTheWindowAndNeverReachTheGame) {
       {down(SDL_SCANCODE_F12, KMOD_NONE, true), HostAction::none},
       {down(SDL_SCANCODE_RETURN), HostAction::none},
   };
-  KeyboardMap keys;
+  HeldKeys held;
+  KeyboardMap keys(held);
   for (const Case& c : cases) {
     Bytes bytes;
     EXPECT_EQ(keys.translate(c.event, bytes), c.action) << c.event.scancode;
@@ -74,7 +77,8 @@ TEST(KeyboardMap, WindowKeysActOnTheWindowAndNeverReachTheGame) {
 }
 
 TEST(KeyboardMap, LosingTheKeyboardLetsGoOfEveryHeldKeyOnce) {
-  KeyboardMap keys;
+  HeldKeys held;
+  KeyboardMap keys(held);
   Bytes bytes;
   keys.translate(down(SDL_SCANCODE_SPACE), bytes);
   keys.translate(down(SDL_SCANCODE_2), bytes);

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "host/desktop/png_file.hpp"
 #include "host/model/model_pc.hpp"
-#include "host/sdl/screenshot.hpp"
 #include "machine/graphics.hpp"
 #include "test_files.hpp"
 

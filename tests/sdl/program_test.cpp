@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "host/desktop/png_file.hpp"
+#include "host/desktop/screen_layout.hpp"
 #include "host/model/model_pc.hpp"
 #include "host/model/virtual_pc.hpp"
-#include "host/sdl/screen_layout.hpp"
-#include "host/sdl/screenshot.hpp"
 #include "machine/graphics.hpp"
 #include "support/screen_text.hpp"
 #include "support/test_pc.hpp"
@@ -65,6 +65,11 @@ void xdotool(const std::string& arguments) {
   ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
 }
 
+// Where the program saves a screenshot, started in the folder.
+std::string saved_picture(const std::string& folder, const std::string& name) {
+  return folder + "/pictures/Vortelan/" + name + ".png";
+}
+
 // The program, started in a folder of its own with its output in files there.
 class Program {
  public:
@@ -73,6 +78,10 @@ class Program {
       : folder_(folder) {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) environment.push_back(*e);
+    // Its settings and pictures in the folder too, never the home of whoever runs the tests.
+    environment_changes.insert(environment_changes.begin(),
+                               {"HOME=" + folder + "/home", "XDG_CONFIG_HOME",
+                                "XDG_PICTURES_DIR=" + folder + "/pictures"});
     for (const std::string& change : environment_changes) {
       const std::string name = change.substr(0, change.find('=') + 1);
       std::erase_if(environment, [&](const std::string& e) {
@@ -228,7 +237,7 @@ class Window {
     const auto until = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < until) {
       const std::string name = screenshot();
-      if (!name.empty() && shows(memory_of(testing::read_png_rgb(folder_ + "/" + name + ".png")))) {
+      if (!name.empty() && shows(memory_of(testing::read_png_rgb(saved_picture(folder_, name))))) {
         return name;
       }
       std::this_thread::sleep_for(150ms);
@@ -247,7 +256,7 @@ class Window {
   std::vector<std::string> names() const {
     std::vector<std::string> found;
     const std::string output = program_.output();
-    const std::regex saved("screenshot saved in (\\S+)\\.png");
+    const std::regex saved("screenshot saved in \\S*/([^/\\s]+)\\.png");
     for (auto it = std::sregex_iterator(output.begin(), output.end(), saved);
          it != std::sregex_iterator(); ++it) {
       found.push_back((*it)[1]);
@@ -417,7 +426,7 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   // The question, as the core draws it, in the screenshot and in the window.
   const std::string question = window.screenshot();
   ASSERT_FALSE(question.empty()) << program.errors();
-  const Image question_image = testing::read_png_rgb(folder + "/" + question + ".png");
+  const Image question_image = testing::read_png_rgb(saved_picture(folder, question));
   EXPECT_EQ(memory_of(question_image), question_screen());
   EXPECT_EQ(testing::read_centred_text(memory_of(question_image).data(), 96, 12), "ŽELITE ZVOK?");
   expect_shown_sharp(window.picture(), question_image, Aspect::four_by_three);
@@ -455,7 +464,7 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   const std::string scored =
       window.screenshot_when([&](const Memory& m) { return score_of(m) > 0; });
   ASSERT_FALSE(scored.empty());
-  const Memory scored_screen = memory_of(testing::read_png_rgb(folder + "/" + scored + ".png"));
+  const Memory scored_screen = memory_of(testing::read_png_rgb(saved_picture(folder, scored)));
   EXPECT_EQ(testing::read_text(scored_screen.data(), 231, 0, 10), std::string(10, ' '))
       << "a countdown: the keypad chose the mode";
 
@@ -491,7 +500,7 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   while (std::getline(shots, line)) {
     std::smatch match;
     if (!std::regex_search(line, match, std::regex(R"( shot (\S+)$)"))) continue;
-    const Image desktop = testing::read_png_rgb(folder + "/" + match[1].str() + ".png");
+    const Image desktop = testing::read_png_rgb(saved_picture(folder, match[1].str()));
     const Image headless = testing::read_png_rgb(folder + "/shots/" + match[1].str() + ".png");
     ASSERT_EQ(desktop.width, 320) << match[1];
     EXPECT_TRUE(desktop.pixels == headless.pixels) << match[1] << " differs from the replay";
@@ -519,6 +528,109 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
                   hz);
   }
 }
+
+// Whether raw 16-bit mono audio is silent from one byte offset to another.
+bool silent_between(const std::string& raw_path, std::uintmax_t from, std::uintmax_t to) {
+  const std::string bytes = contents(raw_path);
+  to = std::min<std::uintmax_t>(to, bytes.size());
+  for (std::uintmax_t i = from & ~std::uintmax_t{1}; i + 1 < to; i += 2) {
+    std::int16_t sample = 0;
+    std::memcpy(&sample, bytes.data() + i, 2);
+    if (sample != 0) return false;
+  }
+  return from < to;
+}
+
+class AwayFromTheWindow : public ::testing::TestWithParam<bool> {};
+
+// Minimised in the middle of a puff in the game against the countdown: the game stands still,
+// silent, until the window is back, and the recording across the pause replays the same. With
+// --no-pause the countdown runs on.
+TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
+  if (std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
+    GTEST_SKIP() << "Minimising a window needs a window manager, and the X server has none.";
+  }
+  const bool no_pause = GetParam();
+  const Folder scratch("away");
+  const std::string& folder = scratch.path();
+  std::vector<std::string> options{"--scale",          "2",   "--volume", "100",
+                                   "--speaker-filter", "off", "--record", "session.txt"};
+  if (no_pause) options.push_back("--no-pause");
+  Program program(folder, options,
+                  {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + folder + "/audio.raw"});
+  ASSERT_TRUE(program.started());
+  Window window(program, folder);
+  ASSERT_TRUE(window.found()) << program.errors();
+
+  window.key("1");
+  ASSERT_FALSE(window.screenshot_when(centred_text(136, "PRITISNITE PRESLEDNICO...", 25)).empty());
+  window.key("space");
+  ASSERT_FALSE(
+      window.screenshot_when(centred_text(100, "PRITISNITE 1 ZA NAVADEN NAČIN", 29)).empty());
+  window.key("2");
+  const auto countdown_of = [](const Memory& m) {
+    return std::atoi(testing::read_text(m.data(), 231, 0, 10).c_str());
+  };
+  // The countdown is drawn from its first step on.
+  const std::string started = window.screenshot_when(
+      [&](const Memory& m) { return countdown_of(m) > 0 && countdown_of(m) <= 59; });
+  ASSERT_FALSE(started.empty());
+
+  xdotool("keydown space");
+  std::this_thread::sleep_for(300ms);
+  const std::string before = window.screenshot();
+  ASSERT_FALSE(before.empty());
+  const int countdown_before =
+      countdown_of(memory_of(testing::read_png_rgb(saved_picture(folder, before))));
+  const std::string audio = folder + "/audio.raw";
+  xdotool("windowminimize --sync " + window.id());
+  // The sound device writes the file as it plays, so its growth meanwhile is what was heard.
+  std::this_thread::sleep_for(500ms);
+  const std::uintmax_t paused_from = std::filesystem::file_size(audio);
+  std::this_thread::sleep_for(2500ms);
+  const std::uintmax_t paused_to = std::filesystem::file_size(audio);
+  EXPECT_EQ(run("xdotool getwindowname " + window.id()),
+            no_pause ? "VORTELAN\n" : "VORTELAN (paused)\n");
+  xdotool("keyup space");
+  xdotool("windowactivate --sync " + window.id());
+  run("xdotool windowfocus --sync " + window.id());
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(run("xdotool getwindowname " + window.id()).substr(0, 9), "VORTELAN\n");
+  const std::string after = window.screenshot();
+  ASSERT_FALSE(after.empty());
+  const int countdown_after =
+      countdown_of(memory_of(testing::read_png_rgb(saved_picture(folder, after))));
+  if (no_pause) {
+    EXPECT_GE(countdown_before - countdown_after, 2);
+  } else {
+    // Only the moments around the pause count: at most a step of the countdown.
+    EXPECT_LE(countdown_before - countdown_after, 1) << countdown_before << " " << countdown_after;
+    EXPECT_TRUE(silent_between(audio, paused_from, paused_to)) << "a tone sounded while away";
+  }
+  // The puff that the pause let go of is banked once the smoke has gone; then Esc is heard.
+  const std::string banked = window.screenshot_when([](const Memory& m) {
+    return std::atoi(testing::read_text(m.data(), 64, 0, 10).c_str()) > 0;
+  });
+  ASSERT_FALSE(banked.empty());
+  window.key("Escape");
+  ASSERT_FALSE(
+      window.screenshot_when(centred_text(80, "MINISTER ZA ZDRAVSTVO OPOZARJA:", 31)).empty());
+  window.key("Escape");
+  EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
+
+  // The game could not tell: the replay shows the same screens.
+  const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +
+                             "/session.txt --shots " + folder + "/shots";
+  ASSERT_EQ(std::system(replay.c_str()), 0);
+  for (const std::string& name : {started, before, after, banked}) {
+    EXPECT_EQ(testing::read_png_rgb(folder + "/shots/" + name + ".png").pixels,
+              testing::read_png_rgb(saved_picture(folder, name)).pixels)
+        << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PauseOrNot, AwayFromTheWindow, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "NoPause" : "Pause"; });
 
 struct Ending {
   int signal;  // 0: the window is closed
@@ -550,7 +662,7 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
   EXPECT_EQ(window.size(), ending.window);
   const std::string question = window.screenshot();
   ASSERT_FALSE(question.empty());
-  expect_shown_sharp(window.picture(), testing::read_png_rgb(folder + "/" + question + ".png"),
+  expect_shown_sharp(window.picture(), testing::read_png_rgb(saved_picture(folder, question)),
                      ending.aspect);
   window.key("1");
 
@@ -574,7 +686,7 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
                              "/session.txt --shots " + folder + "/shots";
   EXPECT_EQ(std::system(replay.c_str()), 0);
   EXPECT_EQ(testing::read_png_rgb(folder + "/shots/" + question + ".png").pixels,
-            testing::read_png_rgb(folder + "/" + question + ".png").pixels);
+            testing::read_png_rgb(saved_picture(folder, question)).pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -48,10 +47,6 @@ desktop::Image read_png_rgb(const std::string& path) {
   if (!read_rows(file, image)) image = {};
   std::fclose(file);
   return image;
-}
-
-std::string scratch_path(const std::string& name) {
-  return ::testing::TempDir() + "vortelan-sdl-" + std::to_string(getpid()) + "-" + name;
 }
 
 }  // namespace vortelan::testing

@@ -10,13 +10,15 @@ Runs a scripted session in virtual time, with no window and no sound device.
 SCRIPT is a file, or - for standard input.
 
   --shots DIR              save each shot as DIR/NAME.png (DIR is created if missing)
-  --trace FILE             write the tones, video modes and exit, one a line
-  --wav FILE               record the speaker: 48 kHz, 16-bit mono
+  --trace FILE             write the tones, video modes and exit, one a line (- for
+                           standard output)
+  --wav FILE               record the speaker: 48 kHz, 16-bit mono (- for standard output)
   --speaker-filter on|off  the WAV as a small speaker plays it, or plain (default on)
   --gif FILE               record the screen as an animated GIF
   --start-tick N           the BIOS tick count at the start, 0 to 1573039 (default 0)
   --language sl|en         the game's texts in Slovenian or English (default sl)
   --help                   show this text
+  --version                show the version
 
 The script has one command a line, TIME VERB [ARGUMENT]; TIME is in milliseconds since the
 start (up to 3 decimals, never decreasing), and '#' starts a comment:
@@ -30,8 +32,13 @@ The run ends at end, after the last command, or when the program exits. A shot t
 the PC is in text mode (before the game sets its graphics mode or after it restores the text
 mode) shows a black screen.
 
+Every output is checked before the run and written under a temporary name; all of them are
+put in place together when the run is complete, so a run that fails, or is ended by SIGINT,
+SIGTERM or SIGHUP, leaves existing files as they were. A symlink is followed and kept, a file
+with other hard links keeps them, and a device, FIFO or terminal is written in place.
+
 Exit status: 0 after a run, 1 when an output could not be written, 2 for a bad command line or
-script (then nothing is run or written).
+script (then nothing is run or written), 128 + N when ended by signal N.
 )";
 
 namespace {
@@ -40,17 +47,20 @@ struct FileOption {
   std::string_view name;
   std::optional<std::string> Options::*field;
   std::string_view what;
+  bool standard_output;  // whether "-" means standard output
 };
 
 constexpr FileOption file_options[] = {
-    {"--shots", &Options::shots, "a directory"},
-    {"--trace", &Options::trace, "a file"},
-    {"--wav", &Options::wav, "a file"},
-    {"--gif", &Options::gif, "a file"},
+    {"--shots", &Options::shots, "a directory", false},
+    {"--trace", &Options::trace, "a file", true},
+    {"--wav", &Options::wav, "a file", true},
+    {"--gif", &Options::gif, "a file", false},
 };
 
 bool read_start_tick(std::string_view text, std::uint32_t& tick) {
-  if (text.empty() || text.size() > 7) return false;
+  if (text.empty()) return false;
+  while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+  if (text.size() > 7) return false;
   std::uint64_t value = 0;
   for (const char c : text) {
     if (c < '0' || c > '9') return false;
@@ -88,6 +98,10 @@ std::variant<Options, std::string> read_command_line(std::span<const std::string
       options.help = true;
       continue;
     }
+    if (argument == "--version") {
+      options.version = true;
+      continue;
+    }
     // --name VALUE or --name=VALUE
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
@@ -103,8 +117,22 @@ std::variant<Options, std::string> read_command_line(std::span<const std::string
     for (const FileOption& option : file_options) {
       if (name != option.name) continue;
       known = true;
+      const std::string needs = std::string(name) + " needs " + std::string(option.what);
+      // The next word is the option's file unless it is another option: --trace --shots X
+      // forgot the trace's file, rather than asking for a file named --shots.
+      const bool next_is_option = !value && i + 1 < arguments.size() &&
+                                  arguments[i + 1].size() > 1 && arguments[i + 1][0] == '-';
+      if (next_is_option) {
+        return needs + ", not the option " + std::string(arguments[i + 1]) + " (write " +
+               std::string(name) + "=" + std::string(arguments[i + 1]) +
+               " for a file of that name)";
+      }
       const auto path = take_value();
-      if (!path || path->empty()) return std::string(name) + " needs " + std::string(option.what);
+      if (!path || path->empty()) return needs;
+      if (*path == "-" && !option.standard_output) {
+        return std::string(name) + " cannot go to standard output (write " + std::string(name) +
+               " ./- for a file named -)";
+      }
       if (options.*option.field) return std::string(name) + " is given twice";
       options.*option.field = std::string(*path);
     }
@@ -145,18 +173,9 @@ std::variant<Options, std::string> read_command_line(std::span<const std::string
       return "unknown option " + std::string(argument);
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (!have_script) return std::string("no script given");
-
-  // One file written twice over would hold only the last of the two.
-  const std::optional<std::string>* outputs[] = {&options.trace, &options.wav, &options.gif};
-  for (std::size_t a = 0; a < std::size(outputs); ++a) {
-    for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
-      if (*outputs[a] && *outputs[b] && **outputs[a] == **outputs[b]) {
-        return "the same file is given for two outputs: " + **outputs[a];
-      }
-    }
-  }
+  // Outputs that are one file are found by what the files are, once the script is read.
   return options;
 }
 

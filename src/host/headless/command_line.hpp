@@ -24,6 +24,7 @@ struct Options {
   model::SpeakerFilter speaker_filter = model::SpeakerFilter::on;
   Language language = Language::Slovenian;
   bool help = false;
+  bool version = false;
 };
 
 // The arguments after the program's name; --headless itself may stand anywhere among them.

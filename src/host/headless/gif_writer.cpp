@@ -12,9 +12,8 @@ constexpr std::uint64_t ns_per_hundredth = 10'000'000;
 constexpr int longest_delay = 0xFFFF;  // a delay is a 16-bit count
 
 int write_bytes(GifFileType* gif, const GifByteType* bytes, int count) {
-  auto* file = static_cast<OutputFile*>(gif->UserData);
-  file->write({bytes, static_cast<std::size_t>(count)});
-  return count;
+  auto* file = static_cast<files::Output*>(gif->UserData);
+  return file->write({bytes, static_cast<std::size_t>(count)}) ? count : 0;
 }
 
 std::string reason(int error) {
@@ -24,7 +23,7 @@ std::string reason(int error) {
 
 }  // namespace
 
-GifRecorder::GifRecorder(OutputFile& file)
+GifRecorder::GifRecorder(files::Output& file)
     : file_(file),
       shown_(std::make_unique<ScreenImage>()),
       pending_(std::make_unique<ScreenImage>()) {}
@@ -35,7 +34,10 @@ GifRecorder::~GifRecorder() {
 
 bool GifRecorder::check(int result) {
   if (result == GIF_OK || !error_.empty()) return error_.empty();
-  error_ = "cannot write " + file_.path() + ": " + reason(gif_ != nullptr ? gif_->Error : 0);
+  // The file's own reason, when it was the writing that failed, says more than the encoder's.
+  error_ = !file_.error().empty()
+               ? file_.error()
+               : "cannot write " + file_.path() + ": " + reason(gif_ != nullptr ? gif_->Error : 0);
   return false;
 }
 
@@ -126,7 +128,8 @@ bool GifRecorder::finish(std::uint64_t end_ns) {
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
   if (closed != GIF_OK && error_.empty()) {
-    error_ = "cannot write " + file_.path() + ": " + reason(error);
+    error_ = !file_.error().empty() ? file_.error()
+                                    : "cannot write " + file_.path() + ": " + reason(error);
   }
   return error_.empty();
 }

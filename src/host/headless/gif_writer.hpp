@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "host/headless/output_file.hpp"
+#include "host/files/output.hpp"
 #include "host/headless/screen_image.hpp"
 
 struct GifFileType;
@@ -18,7 +18,7 @@ namespace vortelan::headless {
 // changed. Frames are written as the run goes; one is written once the next one's time is known.
 class GifRecorder {
  public:
-  explicit GifRecorder(OutputFile& file);
+  explicit GifRecorder(files::Output& file);
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
   ~GifRecorder();
@@ -38,7 +38,7 @@ class GifRecorder {
   void frame(int left, int top, int width, int height, const ScreenImage& image, int delay);
   bool check(int result);
 
-  OutputFile& file_;
+  files::Output& file_;
   GifFileType* gif_ = nullptr;
   std::unique_ptr<ScreenImage> shown_;    // what the frames written so far show
   std::unique_ptr<ScreenImage> pending_;  // the screen not yet written, from pending_at_

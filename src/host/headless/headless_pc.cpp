@@ -13,15 +13,21 @@ HeadlessPc::HeadlessPc(std::uint32_t start_tick, Recorders recorders)
     : VirtualPc(start_tick), recorders_(std::move(recorders)) {}
 
 void HeadlessPc::take_shot(const std::string& name) {
-  if (recorders_.shots_directory.empty()) return;
-  const std::string path = recorders_.shots_directory + "/" + name + ".png";
+  if (recorders_.shots == nullptr) return;
+  const auto found = recorders_.shots->find(name);
+  if (found == recorders_.shots->end()) return;
+  files::Output& output = *found->second;
   capture_screen(*this, image_);
   std::vector<unsigned char> png;
   if (!encode_png(image_, png)) {
-    failure_ = "cannot write " + path + ": the PNG encoder failed";
+    failure_ = "cannot write " + output.path() + ": the PNG encoder failed";
     stop();
   }
-  if (!write_file(path, png, failure_)) stop();
+  // The shot waits under its temporary name for the end of the run.
+  if (!output.open() || !output.write(png) || !output.finish()) {
+    failure_ = output.error();
+    stop();
+  }
 }
 
 void HeadlessPc::advancing(std::uint64_t to_ns) {
@@ -38,9 +44,9 @@ void HeadlessPc::record_screen() {
 
 void HeadlessPc::flush_trace() {
   const std::string text = recorders_.trace->take();
-  if (recorders_.trace_file != nullptr) {
-    recorders_.trace_file->write(
-        {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+  if (recorders_.trace_file != nullptr && !recorders_.trace_file->write(text)) {
+    failure_ = recorders_.trace_file->error();
+    stop();
   }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
+#include "host/files/output.hpp"
 #include "host/headless/gif_writer.hpp"
-#include "host/headless/output_file.hpp"
 #include "host/headless/screen_image.hpp"
 #include "host/headless/trace.hpp"
 #include "host/headless/wav_writer.hpp"
@@ -12,11 +13,14 @@
 
 namespace vortelan::headless {
 
+// The output of each shot the script takes, by its name.
+using ShotOutputs = std::map<std::string, files::Output*, std::less<>>;
+
 // Where a run's outputs go; each one is optional.
 struct Recorders {
-  std::string shots_directory;  // empty: shots are not saved
+  const ShotOutputs* shots = nullptr;  // none: shots are not saved
   Trace* trace = nullptr;
-  OutputFile* trace_file = nullptr;  // where the trace's lines go as the run goes
+  files::Output* trace_file = nullptr;  // where the trace's lines go as the run goes
   WavRecorder* wav = nullptr;
   GifRecorder* gif = nullptr;
 };
@@ -29,7 +33,7 @@ class HeadlessPc final : public model::VirtualPc {
 
   // After run(): hands the recorders what was left when the run stopped, at time_ns().
   void finish_recording();
-  // Why the run was cut short (a shot that could not be written); empty if it was not.
+  // Why the run was cut short (a shot or the trace could not be written); empty if it was not.
   const std::string& failure() const { return failure_; }
 
  protected:

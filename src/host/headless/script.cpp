@@ -94,7 +94,7 @@ bool parse_time(std::string_view word, std::uint64_t& ns, std::string& message) 
 class Reader {
  public:
   std::variant<Script, ScriptError> read(std::string_view text) {
-    int line_number = 0;
+    std::uint64_t line_number = 0;
     std::size_t at = 0;
     while (at < text.size()) {
       ++line_number;
@@ -109,11 +109,13 @@ class Reader {
       std::string message;
       if (!command(words_of(line), line_number, message)) return ScriptError{line_number, message};
     }
+    script_.stop_time_ns = have_end_ ? first_end_ns_ : script_.last_time_ns;
     return std::move(script_);
   }
 
  private:
-  bool command(const std::vector<std::string_view>& words, int line, std::string& message) {
+  bool command(const std::vector<std::string_view>& words, std::uint64_t line,
+               std::string& message) {
     if (words.empty()) return true;
     std::uint64_t time = 0;
     if (!parse_time(words[0], time, message)) return false;
@@ -151,6 +153,8 @@ class Reader {
     } else if (verb == "end") {
       command.kind = Kind::end;
       expected_words = 2;
+      if (!have_end_) first_end_ns_ = time;
+      have_end_ = true;
     } else {
       message = "unknown command " + quoted(verb) + ": expected down, up, byte, shot or end";
       return false;
@@ -182,7 +186,7 @@ class Reader {
     return false;
   }
 
-  bool shot_name(std::string_view name, int line, std::string& message) {
+  bool shot_name(std::string_view name, std::uint64_t line, std::string& message) {
     if (name.empty()) {
       message = "shot needs a name of letters, digits, - and _";
       return false;
@@ -210,7 +214,9 @@ class Reader {
 
   Script script_;
   std::string last_time_text_;
-  std::map<std::string, int, std::less<>> shot_lines_;
+  std::map<std::string, std::uint64_t, std::less<>> shot_lines_;
+  bool have_end_ = false;
+  std::uint64_t first_end_ns_ = 0;
 };
 
 }  // namespace

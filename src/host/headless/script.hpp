@@ -19,13 +19,15 @@ namespace vortelan::headless {
 //   end                the run stops
 struct Script {
   std::vector<model::TimedCommand> commands;
-  int first_shot_line = 0;  // 0: the script takes no shot
-  // When the run stops at the latest: the time of the last command.
+  std::uint64_t first_shot_line = 0;  // 0: the script takes no shot
+  // The time of the last command.
   std::uint64_t last_time_ns = 0;
+  // When the run stops at the latest: at the first end, or else at the last command.
+  std::uint64_t stop_time_ns = 0;
 };
 
 struct ScriptError {
-  int line = 0;
+  std::uint64_t line = 0;
   std::string message;
 };
 

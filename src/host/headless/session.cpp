@@ -1,13 +1,12 @@
 #include "host/headless/session.hpp"
 
-#include <filesystem>
+#include <map>
 #include <memory>
-#include <optional>
 
 #include "game/texts.hpp"
+#include "host/files/output_set.hpp"
 #include "host/headless/gif_writer.hpp"
 #include "host/headless/headless_pc.hpp"
-#include "host/headless/output_file.hpp"
 #include "host/headless/trace.hpp"
 #include "host/headless/wav_writer.hpp"
 
@@ -15,94 +14,105 @@ namespace vortelan::headless {
 
 namespace {
 
-bool make_directory(const std::string& path, std::string& failure) {
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  if (!error && std::filesystem::is_directory(path, error)) return true;
-  failure = "cannot create directory " + path + ": " +
-            (error ? error.message() : std::string("a file of that name is in the way"));
-  return false;
-}
+using Outcome = SessionResult::Outcome;
 
 // The outputs of one run, each under its temporary name until the run is over.
 struct Outputs {
-  std::optional<OutputFile> trace_file, wav_file, gif_file;
+  files::OutputSet set;
+  files::Output* trace_file = nullptr;
+  files::Output* wav_file = nullptr;
+  files::Output* gif_file = nullptr;
+  ShotOutputs shots;
   Trace trace;
   std::unique_ptr<WavRecorder> wav;
   std::unique_ptr<GifRecorder> gif;
 
-  bool open(const Options& options, std::string& failure) {
-    const auto open_one = [&](const std::optional<std::string>& path,
-                              std::optional<OutputFile>& file) {
-      if (!path) return true;
-      file.emplace(*path);
-      if (file->open()) return true;
-      failure = file->error();
-      return false;
-    };
-    if (!open_one(options.trace, trace_file) || !open_one(options.wav, wav_file) ||
-        !open_one(options.gif, gif_file)) {
-      return false;
-    }
-    if (wav_file) wav = std::make_unique<WavRecorder>(*wav_file, options.speaker_filter);
-    if (gif_file) {
-      gif = std::make_unique<GifRecorder>(*gif_file);
-      if (!gif->start()) {
-        failure = gif->error();
-        return false;
+  SessionResult plan(const Options& options, const Script& script,
+                     const files::FileIdentity& script_file, const std::string& script_name) {
+    using files::Dash;
+    if (options.trace) trace_file = &set.add(*options.trace, Dash::standard_output, "--trace");
+    if (options.wav) wav_file = &set.add(*options.wav, Dash::standard_output, "--wav");
+    if (options.gif) gif_file = &set.add(*options.gif, Dash::name, "--gif");
+    if (options.shots) {
+      std::string failure;
+      if (!set.make_folder(*options.shots, failure)) return {Outcome::failed, failure};
+      for (const model::TimedCommand& command : script.commands) {
+        if (command.kind != model::TimedCommand::Kind::shot) continue;
+        shots.emplace(command.name, &set.add(*options.shots + "/" + command.name + ".png",
+                                             Dash::name, "the shot"));
       }
     }
-    return true;
+    const files::CheckResult checked = set.check(script_file, "the script " + script_name);
+    switch (checked.problem) {
+      case files::Problem::none:
+        return {};
+      case files::Problem::clash:
+        return {Outcome::clash, checked.message};
+      case files::Problem::unwritable:
+        return {Outcome::failed, checked.message};
+    }
+    return {};
   }
 
-  Recorders recorders(const Options& options) {
+  SessionResult open(const Options& options) {
+    for (files::Output* file : {trace_file, wav_file, gif_file}) {
+      if (file != nullptr && !file->open()) return {Outcome::failed, file->error()};
+    }
+    if (wav_file != nullptr) {
+      wav = std::make_unique<WavRecorder>(*wav_file, options.speaker_filter);
+    }
+    if (gif_file != nullptr) {
+      gif = std::make_unique<GifRecorder>(*gif_file);
+      if (!gif->start()) return {Outcome::failed, gif->error()};
+    }
+    return {};
+  }
+
+  Recorders recorders() {
     Recorders r;
-    r.shots_directory = options.shots.value_or("");
-    if (trace_file) {
+    r.shots = &shots;
+    if (trace_file != nullptr) {
       r.trace = &trace;
-      r.trace_file = &*trace_file;
+      r.trace_file = trace_file;
     }
     r.wav = wav.get();
     r.gif = gif.get();
     return r;
   }
 
-  bool finish(std::uint64_t end_ns, std::string& failure) {
+  SessionResult finish(std::uint64_t end_ns) {
     if (wav && !wav->finish(end_ns)) {
-      failure = "cannot write " + wav_file->path() + ": cannot complete its header";
-      return false;
+      return {Outcome::failed, wav_file->error().empty() ? "cannot write " + wav_file->path() +
+                                                               ": cannot complete its header"
+                                                         : wav_file->error()};
     }
-    if (gif && !gif->finish(end_ns)) {
-      failure = gif->error();
-      return false;
-    }
-    for (auto* file : {&trace_file, &wav_file, &gif_file}) {
-      if (*file && !(*file)->commit()) {
-        failure = (*file)->error();
-        return false;
-      }
-    }
-    return true;
+    if (gif && !gif->finish(end_ns)) return {Outcome::failed, gif->error()};
+    std::string failure;
+    if (!set.commit(failure)) return {Outcome::failed, failure};
+    return {};
   }
 };
 
 }  // namespace
 
-bool run_session(const Options& options, const Script& script, std::string& failure) {
-  if (options.shots && !make_directory(*options.shots, failure)) return false;
+SessionResult run_session(const Options& options, const Script& script,
+                          const files::FileIdentity& script_file, const std::string& script_name) {
   Outputs outputs;
-  if (!outputs.open(options, failure)) return false;
+  if (SessionResult planned = outputs.plan(options, script, script_file, script_name);
+      planned.outcome != Outcome::done) {
+    return planned;
+  }
+  if (SessionResult opened = outputs.open(options); opened.outcome != Outcome::done) {
+    return opened;
+  }
 
   select_language(options.language);
-  HeadlessPc pc(options.start_tick, outputs.recorders(options));
+  HeadlessPc pc(options.start_tick, outputs.recorders());
   for (const model::TimedCommand& command : script.commands) pc.add(command);
   pc.run();
-  if (!pc.failure().empty()) {
-    failure = pc.failure();
-    return false;
-  }
+  if (!pc.failure().empty()) return {Outcome::failed, pc.failure()};
   pc.finish_recording();
-  return outputs.finish(pc.time_ns(), failure);
+  return outputs.finish(pc.time_ns());
 }
 
 }  // namespace vortelan::headless

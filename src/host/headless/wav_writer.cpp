@@ -35,7 +35,7 @@ std::uint64_t WavRecorder::samples_until(std::uint64_t time_ns) {
   return time_ns / ns_per_second * rate + time_ns % ns_per_second * rate / ns_per_second;
 }
 
-WavRecorder::WavRecorder(OutputFile& file, model::SpeakerFilter filter)
+WavRecorder::WavRecorder(files::Output& file, model::SpeakerFilter filter)
     : file_(file), synth_(filter) {
   write_header(0);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/headless/output_file.hpp"
+#include "host/files/output.hpp"
 #include "host/model/synth.hpp"
 
 namespace vortelan::headless {
@@ -12,7 +12,7 @@ namespace vortelan::headless {
 // the desktop host, written as the run goes so that a long run needs little memory.
 class WavRecorder {
  public:
-  WavRecorder(OutputFile& file, model::SpeakerFilter filter);
+  WavRecorder(files::Output& file, model::SpeakerFilter filter);
 
   // A change of the speaker; changes come in time order.
   void change(const model::SpeakerEvent& event);
@@ -30,7 +30,7 @@ class WavRecorder {
   void render_to(std::uint64_t sample);
   void write_header(std::uint64_t samples);
 
-  OutputFile& file_;
+  files::Output& file_;
   model::Synth synth_;
   std::vector<std::int16_t> samples_;
   std::vector<unsigned char> bytes_;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <ostream>
 
+#include "host/desktop/audio_renderer.hpp"
+#include "host/desktop/run_clock.hpp"
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
-#include "host/sdl/audio_renderer.hpp"
-#include "host/sdl/run_clock.hpp"
 
 namespace vortelan::desktop {
 
@@ -26,6 +26,9 @@ class AudioOutput {
   bool open() const { return device_ != 0; }
   // Sound starts once the clock runs.
   void start();
+  // Silence while the game's clock stands, and the sound on from where it stood after.
+  void pause();
+  void resume();
   void post(const model::SpeakerEvent& event);
   void flush();
   // Silence at once: the device stops and is given back.

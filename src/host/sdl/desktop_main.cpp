@@ -1,6 +1,7 @@
 // The program in a window: the desktop's side of main.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,16 +9,21 @@
 #include <string>
 
 #include "app/hosts.hpp"
+#include "game/texts.hpp"
+#include "host/desktop/options.hpp"
+#include "host/desktop/recording_file.hpp"
+#include "host/desktop/run_clock.hpp"
+#include "host/desktop/screen_layout.hpp"
+#include "host/desktop/session_recorder.hpp"
+#include "host/desktop/timing_log.hpp"
+#include "host/desktop/window_icon.hpp"
 #include "host/sdl/audio_output.hpp"
 #include "host/sdl/desktop_pc.hpp"
-#include "host/sdl/options.hpp"
 #include "host/sdl/quiet_stderr.hpp"
-#include "host/sdl/run_clock.hpp"
-#include "host/sdl/screen_layout.hpp"
-#include "host/sdl/session_recorder.hpp"
+#include "host/sdl/settings_file.hpp"
 #include "host/sdl/stop_signals.hpp"
-#include "host/sdl/timing_log.hpp"
 #include "host/sdl/window_view.hpp"
+#include "host/sdl/xdg_folders.hpp"
 
 namespace vortelan {
 
@@ -25,11 +31,52 @@ namespace {
 
 using namespace desktop;
 
-int scale_for(const DesktopOptions& options, Aspect aspect) {
-  if (options.scale != 0) return options.scale;
+struct WindowSize {
+  int width;
+  int height;
+};
+
+// The window's size for the run: the scale asked for, lowered to the largest that fits the
+// screen; else the size the player left it at, within the screen; else the largest scale that
+// fits comfortably.
+WindowSize window_size_for(const Settings& settings, Aspect aspect) {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-  return comfortable_scale(usable.w, usable.h, aspect);
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  const int least_width = picture_width(1), least_height = picture_height(1, aspect);
+  if (settings.scale != 0) {
+    int scale = settings.scale;
+    if (known) {
+      const int fitting = largest_fitting_scale(usable.w, usable.h, aspect);
+      if (fitting < scale) {
+        std::fprintf(stderr,
+                     "vortelan: a scale of %d does not fit the screen (%dx%d usable); "
+                     "the window is at scale %d\n",
+                     scale, usable.w, usable.h, fitting);
+        scale = fitting;
+      }
+    }
+    return {picture_width(scale), picture_height(scale, aspect)};
+  }
+  if (settings.window_width != 0) {
+    WindowSize size{std::max(settings.window_width, least_width),
+                    std::max(settings.window_height, least_height)};
+    if (known) {
+      size.width = std::clamp(size.width, least_width, std::max(least_width, usable.w));
+      size.height = std::clamp(size.height, least_height, std::max(least_height, usable.h));
+    }
+    return size;
+  }
+  const int scale = known ? comfortable_scale(usable.w, usable.h, aspect) : 2;
+  return {picture_width(scale), picture_height(scale, aspect)};
+}
+
+void set_icon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(window_icon_rgba), window_icon_size, window_icon_size, 32,
+      window_icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 int no_display(const std::string& why) {
@@ -75,18 +122,28 @@ bool start_video(std::string& why) {
   return true;
 }
 
-int play(const DesktopOptions& options, StopSignals& signals, SessionRecorder* recorder,
-         TimingLog& log) {
-  const Aspect aspect = options.square_pixels ? Aspect::square : Aspect::four_by_three;
-  const int scale = scale_for(options, aspect);
+// What the player changed in the window while playing.
+struct Changes {
+  bool fullscreen = false;
+  bool resized = false;
+  int width = 0;
+  int height = 0;
+};
+
+int play(const Settings& run, const Environment& environment, StopSignals& signals,
+         SessionRecorder* recorder, TimingLog& log, Changes& changes) {
+  const Aspect aspect = run.square_pixels ? Aspect::square : Aspect::four_by_three;
+  const WindowSize size = window_size_for(run, aspect);
   SDL_Window* window = SDL_CreateWindow(
-      "VORTELAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture_width(scale),
-      picture_height(scale, aspect),
-      SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+      "VORTELAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+      SDL_WINDOW_RESIZABLE | (run.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window == nullptr) {
     return no_display(std::string("cannot create a window: ") + SDL_GetError());
   }
-  if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  // Smaller, the letters would lose strokes.
+  SDL_SetWindowMinimumSize(window, picture_width(1), picture_height(1, aspect));
+  set_icon(window);
+  if (run.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
   WindowView view(window, aspect);
   // The screen of a PC just switched on: black, until the game sets its mode.
@@ -94,9 +151,9 @@ int play(const DesktopOptions& options, StopSignals& signals, SessionRecorder* r
   log.note("first-frame");
 
   RunClock clock;
-  AudioOutput audio(options.speaker_filter, static_cast<float>(options.volume) / 100.0f, clock,
-                    std::cerr);
-  DesktopPc pc(clock, view, audio, signals, log);
+  AudioOutput audio(run.speaker_filter, static_cast<float>(run.volume) / 100.0f, clock, std::cerr);
+  DesktopPc pc(clock, view, audio, signals, log,
+               DesktopPcSettings{run.pause_when_away, screenshots_folder(environment)});
   pc.record_to(recorder);
   clock.start();
   audio.start();
@@ -110,6 +167,11 @@ int play(const DesktopOptions& options, StopSignals& signals, SessionRecorder* r
       std::fprintf(stderr, "vortelan: %s\n", error.c_str());
       status = 1;
     }
+  }
+  changes.fullscreen = view.fullscreen() != run.fullscreen;
+  if (!view.fullscreen()) {
+    SDL_GetWindowSize(window, &changes.width, &changes.height);
+    changes.resized = changes.width != size.width || changes.height != size.height;
   }
   SDL_DestroyWindow(window);
   return status;
@@ -129,17 +191,22 @@ int desktop_main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(help_text().c_str(), stdout);
-    return 0;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
   if (options.version) {
     std::fputs(version_text().c_str(), stdout);
-    return 0;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
+
+  const Environment environment = environment_now();
+  const StoredSettings stored = load_settings(settings_folder(environment), std::cerr);
+  const Settings run = settings_for_run(stored.settings, options);
+  select_language(run.language);
 
   auto signals = std::make_unique<StopSignals>();
   std::unique_ptr<SessionRecorder> recorder;
   if (!options.record_path.empty()) {
-    recorder = SessionRecorder::create(options.record_path, error);
+    recorder = record_to_file(options.record_path, error);
     if (!recorder) {
       std::fprintf(stderr, "vortelan: %s\n", error.c_str());
       return 1;
@@ -156,10 +223,23 @@ int desktop_main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "PC speaker");
   if (std::string why; !start_video(why)) return no_display(why);
   signals->event_queue_running();
-  const int status = play(options, *signals, recorder.get(), log);
+  Changes changes;
+  const int status = play(run, environment, *signals, recorder.get(), log, changes);
   // No signal may reach SDL once it is gone.
   signals.reset();
   SDL_Quit();
+
+  // What the player changed while playing is kept; what the command line gave is not.
+  Settings keep = stored.settings;
+  if (changes.fullscreen) keep.fullscreen = !run.fullscreen;
+  if (changes.resized) {
+    keep.scale = 0;
+    keep.window_width = std::max(changes.width, min_window_width);
+    keep.window_height = std::max(changes.height, min_window_height);
+  }
+  if (!save_settings(stored, keep, error)) {
+    std::fprintf(stderr, "vortelan: %s\n", error.c_str());
+  }
   return status;
 }
 

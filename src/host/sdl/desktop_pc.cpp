@@ -4,19 +4,27 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
-#include "host/sdl/screenshot.hpp"
-#include "host/sdl/session_recorder.hpp"
+#include "host/desktop/png_file.hpp"
+#include "host/desktop/session_recorder.hpp"
+#include "host/files/output.hpp"
 
 namespace vortelan::desktop {
 
 namespace {
 constexpr std::uint64_t ns_per_ms = 1'000'000;
+constexpr auto notice_time = std::chrono::seconds(2);
 }  // namespace
 
-DesktopPc::DesktopPc(const RunClock& clock, WindowView& view, AudioOutput& audio,
-                     const StopSignals& signals, TimingLog& log)
-    : clock_(clock), view_(view), audio_(audio), signals_(signals), log_(log) {}
+DesktopPc::DesktopPc(RunClock& clock, WindowView& view, AudioOutput& audio,
+                     const StopSignals& signals, TimingLog& log, DesktopPcSettings settings)
+    : clock_(clock),
+      view_(view),
+      audio_(audio),
+      signals_(signals),
+      log_(log),
+      settings_(std::move(settings)) {}
 
 void DesktopPc::take_input() {
   SDL_Event event;
@@ -26,9 +34,18 @@ void DesktopPc::take_input() {
     audio_.close();
     stop();
   }
+  update_title();
+}
+
+void DesktopPc::send(const std::vector<std::uint8_t>& bytes) {
+  for (const std::uint8_t byte : bytes) {
+    log_.note("seen", byte);
+    key_byte_received(byte);
+  }
 }
 
 void DesktopPc::handle(const SDL_Event& event) {
+  bytes_.clear();
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -37,26 +54,49 @@ void DesktopPc::handle(const SDL_Event& event) {
     case SDL_KEYUP: {
       const KeyEvent key{event.key.keysym.scancode, event.key.keysym.mod, event.type == SDL_KEYDOWN,
                          event.key.repeat != 0};
-      bytes_.clear();
       const HostAction action = keys_.translate(key, bytes_);
-      for (const std::uint8_t byte : bytes_) {
-        log_.note("seen", byte);
-        key_byte_received(byte);
-      }
       if (action == HostAction::toggle_fullscreen) view_.toggle_fullscreen();
       if (action == HostAction::screenshot) screenshot_wanted_ = true;
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      // Away, a pad's buttons wait for the window's return like the keyboard's keys.
+      if (!clock_.paused() || event.type == SDL_CONTROLLERDEVICEADDED ||
+          event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        pads_.handle(event, bytes_);
+      }
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          bytes_.clear();
-          keys_.release_all(bytes_);
-          for (const std::uint8_t byte : bytes_) key_byte_received(byte);
+          focused_ = false;
+          held_.release_all(bytes_);
+          away_changed();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          minimised_ = false;
+          away_changed();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          held_.release_all(bytes_);
+          away_changed();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          away_changed();
+          view_.invalidate();
+          show();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED:
           view_.invalidate();
           show();
           break;
@@ -67,12 +107,46 @@ void DesktopPc::handle(const SDL_Event& event) {
     default:
       break;
   }
+  send(bytes_);
+}
+
+void DesktopPc::away_changed() {
+  const bool away = settings_.pause_when_away && (minimised_ || !focused_);
+  if (away == clock_.paused()) return;
+  if (away) {
+    // The keys let go just now reach the game at the moment it stops, so it banks a puff as
+    // if the player had let go; then nothing moves, and nothing sounds, until the return.
+    clock_.pause();
+    audio_.pause();
+    log_.note("paused");
+  } else {
+    clock_.resume();
+    audio_.resume();
+    log_.note("resumed");
+  }
+  update_title();
+}
+
+void DesktopPc::update_title() {
+  const char* wanted = "VORTELAN";
+  if (clock_.paused()) {
+    wanted = "VORTELAN (paused)";
+  } else if (std::chrono::steady_clock::now() < notice_until_) {
+    wanted = "VORTELAN: screenshot saved";
+  }
+  if (title_ == wanted) return;
+  title_ = wanted;
+  view_.set_title(wanted);
 }
 
 void DesktopPc::sleep_until(std::uint64_t deadline_ns) {
   const std::uint64_t now = clock_ns();
   if (now >= deadline_ns) return;
-  const std::uint64_t remaining = deadline_ns - now;
+  std::uint64_t remaining = deadline_ns - now;
+  // The title's notice goes when its time is up, whatever the game waits for.
+  if (title_ != "VORTELAN" && !clock_.paused()) {
+    remaining = std::min<std::uint64_t>(remaining, 100 * ns_per_ms);
+  }
   if (remaining >= ns_per_ms) {
     // Wakes at once for any event of the window, or at the last whole ms before the deadline.
     SDL_Event event;
@@ -93,15 +167,24 @@ void DesktopPc::at_rest() {
 }
 
 void DesktopPc::save_screenshot() {
-  const std::string name = new_screenshot_name("");
   std::string error;
-  if (!write_png(name + ".png", screen_image(screen(), video_mode().number == model::mode5),
-                 error)) {
+  const std::string folder = settings_.pictures_folder;
+  if (!make_folders(folder, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return;
   }
-  std::printf("vortelan: screenshot saved in %s.png\n", name.c_str());
+  const std::string name = new_screenshot_name(folder);
+  const std::string path = folder + "/" + name + ".png";
+  std::vector<unsigned char> png;
+  if (!encode_png(screen_image(screen(), video_mode().number == model::mode5), png, error) ||
+      !files::write_whole_file(path, png, error)) {
+    std::fprintf(stderr, "vortelan: %s\n", error.c_str());
+    return;
+  }
+  std::printf("vortelan: screenshot saved in %s\n", path.c_str());
   std::fflush(stdout);
+  notice_until_ = std::chrono::steady_clock::now() + notice_time;
+  update_title();
   // A replay takes the same picture at the same moment.
   if (recorder() != nullptr) recorder()->shot(time_ns(), name);
 }

@@ -7,7 +7,8 @@ namespace vortelan::desktop {
 namespace {
 constexpr SDL_Scancode game_keys[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_1,
                                       SDL_SCANCODE_2};
-constexpr std::uint8_t make_codes[] = {scan_space, scan_escape, scan_1, scan_2};
+constexpr GameKey keys_of_the_game[] = {GameKey::space, GameKey::escape, GameKey::one,
+                                        GameKey::two};
 }  // namespace
 
 HostAction KeyboardMap::translate(const KeyEvent& event, std::vector<std::uint8_t>& bytes) {
@@ -20,23 +21,19 @@ HostAction KeyboardMap::translate(const KeyEvent& event, std::vector<std::uint8_
   }
   for (std::size_t i = 0; i < std::size(game_keys); ++i) {
     if (event.scancode != game_keys[i]) continue;
+    // A key let go while the window did not have the keyboard was let go already, and sends
+    // nothing more.
     if (event.down) {
-      held_[i] = true;
-      bytes.push_back(make_codes[i]);
-    } else if (held_[i]) {
-      // A key let go while the window did not have the keyboard was let go already.
-      held_[i] = false;
-      bytes.push_back(static_cast<std::uint8_t>(make_codes[i] | scan_break_bit));
+      held_.press(keyboard_device, event.scancode, keys_of_the_game[i], event.repeat, bytes);
+    } else {
+      held_.release(keyboard_device, event.scancode, bytes);
     }
   }
   return HostAction::none;
 }
 
 void KeyboardMap::release_all(std::vector<std::uint8_t>& bytes) {
-  for (std::size_t i = 0; i < std::size(game_keys); ++i) {
-    if (held_[i]) bytes.push_back(static_cast<std::uint8_t>(make_codes[i] | scan_break_bit));
-    held_[i] = false;
-  }
+  held_.release_device(keyboard_device, bytes);
 }
 
 }  // namespace vortelan::desktop

@@ -2,9 +2,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "host/desktop/held_keys.hpp"
 
 namespace vortelan::desktop {
 
@@ -21,16 +22,19 @@ struct KeyEvent {
 // Turns the window's key events into the bytes of a PC keyboard in scan-code set 1, for the
 // four keys the game reads: Space, Esc, and 1 and 2 of the top row, found by their place on
 // the keyboard whatever its layout. A held key repeats its make code as a PC keyboard does.
-// The window's own keys go nowhere near the game.
+// The window's own keys go nowhere near the game. What the keyboard holds is kept with what
+// the pads hold, in the keys shared with them.
 class KeyboardMap {
  public:
+  explicit KeyboardMap(HeldKeys& held) : held_(held) {}
+
   // Appends the bytes the event sends to the game; says what the window should do.
   HostAction translate(const KeyEvent& event, std::vector<std::uint8_t>& bytes);
-  // The window lost the keyboard: every held key is let go.
+  // The window lost the keyboard: every key it holds is let go.
   void release_all(std::vector<std::uint8_t>& bytes);
 
  private:
-  std::array<bool, 4> held_{};  // in the order of Space, Esc, 1, 2
+  HeldKeys& held_;
 };
 
 }  // namespace vortelan::desktop

@@ -12,6 +12,8 @@ sigset_t stop_set() {
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  // The terminal that started the game closed: the same as being asked to stop.
+  sigaddset(&set, SIGHUP);
   return set;
 }
 }  // namespace

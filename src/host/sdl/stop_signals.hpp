@@ -5,7 +5,7 @@
 
 namespace vortelan::desktop {
 
-// Ctrl+C in the terminal and SIGTERM end the game at once. Both signals are blocked in the
+// Ctrl+C in the terminal, SIGTERM and SIGHUP end the game at once. The signals are blocked in the
 // thread that makes this and in every thread started after it (SDL's among them), and a
 // thread of its own waits for them and turns them into a quit event, which wakes the game's
 // thread from its wait for events; a handler could not safely touch the event queue.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/sdl/screen_layout.hpp"
+#include "host/desktop/screen_layout.hpp"
 
 namespace vortelan::desktop {
 
@@ -22,6 +22,7 @@ class WindowView {
   // The window changed size or lost its picture: the next show draws all of it.
   void invalidate() { full_redraw_ = true; }
   void toggle_fullscreen();
+  void set_title(const char* title) { SDL_SetWindowTitle(window_, title); }
   bool fullscreen() const;
 
  private:

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "game/texts.hpp"
+#include "host/model/synth.hpp"
+
+namespace vortelan::desktop {
+
+// What a player chooses once and finds again at the next run, kept in a small text file of
+// "name = value" lines that a person can read and edit.
+struct Settings {
+  int scale = 0;          // 0: none chosen, the largest that fits the screen comfortably
+  int window_width = 0;   // the window's size when last left, 0 when never changed
+  int window_height = 0;  // by the player
+  bool fullscreen = false;
+  bool square_pixels = false;
+  int volume = 30;  // percent; a PC speaker is harsh
+  model::SpeakerFilter speaker_filter = model::SpeakerFilter::on;
+  Language language = Language::Slovenian;
+  bool pause_when_away = true;
+
+  bool operator==(const Settings&) const = default;
+};
+
+// The smallest window that shows every stroke of the game's letters.
+inline constexpr int min_window_width = 320;
+inline constexpr int min_window_height = 200;
+inline constexpr int max_window_side = 16384;
+
+// The settings a file holds; false, with "line N: why" in error, for anything in it that is
+// not a setting this program knows with a value it takes. Blank lines and lines starting
+// with '#' are comments; names a file leaves out keep their defaults.
+bool parse_settings(std::string_view text, Settings& settings, std::string& error);
+
+// The file's text for the settings: every setting, one a line, under a comment saying what
+// the file is.
+std::string format_settings(const Settings& settings);
+
+}  // namespace vortelan::desktop

@@ -1,0 +1,325 @@
+// Safe outputs: what each kind of target becomes, what is left when a run fails or is ended by
+// a signal, and which paths count as one file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/files/output_set.hpp"
+
+namespace vortelan::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "vortelan-files-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+  std::vector<std::string> entries(const std::string& sub = "") const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(sub.empty() ? path_ : *this / sub)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+void put(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string get(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return status.st_mode;
+}
+
+mode_t current_umask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+bool write_through(const std::string& path, const std::string& text, std::string& error) {
+  Output output(path);
+  const bool done = output.check() && output.open() && output.write(text) && output.commit();
+  error = output.error();
+  return done;
+}
+
+TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
+  const Folder dir;
+  put(dir / "private", "old");
+  chmod((dir / "private").c_str(), 0600);
+  put(dir / "linked", "old");
+  fs::create_hard_link(dir / "linked", dir / "other-name");
+  put(dir / "pointed-at", "old");
+  fs::create_symlink("pointed-at", dir / "link");
+  fs::create_symlink("not-yet", dir / "dangling");
+
+  struct Case {
+    std::string name;
+    std::string read_back;  // where the bytes are found afterwards
+    mode_t type;            // what `name` still is
+  };
+  const Case cases[] = {
+      {"new", "new", S_IFREG},           {"private", "private", S_IFREG},
+      {"linked", "other-name", S_IFREG}, {"link", "pointed-at", S_IFLNK},
+      {"dangling", "not-yet", S_IFLNK},  {std::string(250, 'n'), std::string(250, 'n'), S_IFREG},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(write_through(dir / c.name, "fresh " + c.name, error)) << error;
+    EXPECT_EQ(get(dir / c.read_back), "fresh " + c.name) << c.name;
+    EXPECT_EQ(mode_of(dir / c.name) & S_IFMT, c.type) << c.name;
+  }
+  EXPECT_EQ(mode_of(dir / "private") & 07777, 0600u);
+  EXPECT_EQ(mode_of(dir / "new") & 07777, 0666u & ~current_umask());
+  struct stat a {
+  }, b{};
+  stat((dir / "linked").c_str(), &a);
+  stat((dir / "other-name").c_str(), &b);
+  EXPECT_EQ(a.st_ino, b.st_ino) << "the hard link was broken";
+  EXPECT_EQ(dir.entries().size(), 9u) << "a temporary file was left";
+}
+
+TEST(Output, AFifoIsWrittenThroughAndStaysAFifo) {
+  const Folder dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = get(dir / "fifo"); });
+  std::string error;
+  EXPECT_TRUE(write_through(dir / "fifo", "through the pipe", error)) << error;
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(S_ISFIFO(mode_of(dir / "fifo")));
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"fifo"});
+}
+
+TEST(Output, TargetsThatCanNeverBeWrittenAreFoundBeforeAnyWork) {
+  const Folder dir;
+  fs::create_directory(dir / "folder");
+  put(dir / "file", "");
+  fs::create_symlink("folder", dir / "link-to-folder");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir / "folder", "Is a directory"},
+      {dir / "link-to-folder", "Is a directory"},
+      {dir / "missing/x", "No such file or directory"},
+      {dir / "file/x", "Not a directory"},
+      {dir / std::string(256, 'n'), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    Output output(c.path);
+    EXPECT_FALSE(output.check()) << c.path;
+    EXPECT_EQ(output.error(), "cannot write " + c.path + ": " + c.reason);
+  }
+  if (geteuid() != 0) {
+    fs::create_directory(dir / "locked");
+    chmod((dir / "locked").c_str(), 0500);
+    Output output(dir / "locked/x");
+    EXPECT_FALSE(output.check());
+    EXPECT_EQ(output.error(), "cannot write " + dir / "locked/x" + ": Permission denied");
+  }
+  EXPECT_EQ(dir.entries().size(), std::size(cases) - 2 + (geteuid() != 0 ? 1 : 0));
+}
+
+TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
+  const Folder dir;
+  put(dir / "x", "keep");
+  fs::create_symlink("x", dir / "link");
+  fs::create_hard_link(dir / "x", dir / "hard");
+  const struct {
+    std::string a, b;
+  } same[] = {
+      {dir / "x", dir / "./x"},     {dir / "x", dir / "link"},           {dir / "x", dir / "hard"},
+      {dir / "new", dir / "./new"}, {dir / "new", dir.path() + "//new"},
+  };
+  for (const auto& c : same) {
+    OutputSet set;
+    set.add(c.a, Dash::name, "--trace");
+    set.add(c.b, Dash::name, "--wav");
+    const CheckResult result = set.check();
+    EXPECT_EQ(result.problem, Problem::clash) << c.a << " " << c.b;
+    EXPECT_EQ(result.message,
+              "the same file is given for two outputs: --trace " + c.a + " and --wav " + c.b);
+  }
+  OutputSet different;
+  different.add(dir / "x");
+  different.add(dir / "y");
+  EXPECT_EQ(different.check().problem, Problem::none);
+
+  OutputSet over_input;
+  over_input.add(dir / "link", Dash::name, "--gif");
+  const CheckResult result = over_input.check(identify_existing(dir / "x"), dir / "x");
+  EXPECT_EQ(result.problem, Problem::clash);
+  EXPECT_EQ(result.message,
+            "the output --gif " + dir / "link" + " is the same file as " + dir / "x");
+  EXPECT_EQ(get(dir / "x"), "keep");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hard", "link", "x"}));
+}
+
+TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
+  const Folder dir;
+  put(dir / "a", "old a");
+  put(dir / "b", "old b");
+  for (const bool complete : {false, true}) {
+    OutputSet set;
+    std::string error;
+    ASSERT_TRUE(set.make_folder(dir / "made/deeper", error)) << error;
+    Output& a = set.add(dir / "a");
+    Output& b = set.add(dir / "b");
+    Output& c = set.add(dir / "made/deeper/c");
+    set.add(dir / "never-opened");
+    ASSERT_EQ(set.check().problem, Problem::none);
+    for (Output* output : {&a, &b, &c}) {
+      ASSERT_TRUE(output->open()) << output->error();
+      output->write("new");
+    }
+    c.finish();
+    // Only temporary files so far: the old files are as they were.
+    EXPECT_EQ(get(dir / "a"), "old a");
+    EXPECT_EQ(dir.entries().size(), 5u);
+    if (complete) {
+      ASSERT_TRUE(set.commit(error)) << error;
+    } else {
+      set.discard();
+      EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "b"}));
+      EXPECT_EQ(get(dir / "a"), "old a");
+      EXPECT_EQ(get(dir / "b"), "old b");
+    }
+  }
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "b", "made"}));
+  EXPECT_EQ(get(dir / "a"), "new");
+  EXPECT_EQ(get(dir / "made/deeper/c"), "new");
+}
+
+// A write that fails as on a full disk, in a child process with a limit on the size of files.
+TEST(OutputSet, AFailedWriteCommitsNothing) {
+  const Folder dir;
+  put(dir / "a", "old a");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    OutputSet set;
+    Output& a = set.add(dir / "a");
+    Output& b = set.add(dir / "b");
+    if (set.check().problem != Problem::none || !a.open() || !b.open()) _exit(99);
+    a.write("new a");
+    b.write(std::string(10000, 'b'));
+    std::string error;
+    const bool committed = set.commit(error);
+    _exit(!committed && error == "cannot write " + dir / "b" + ": File too large" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
+  EXPECT_EQ(get(dir / "a"), "old a");
+}
+
+TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
+  for (const auto on_failure : {Output::OnFailure::remove, Output::OnFailure::keep_temporary}) {
+    const Folder dir;
+    Output output(dir / "rec");
+    ASSERT_TRUE(output.check() && output.open());
+    output.write("played so far\n");
+    ASSERT_TRUE(output.flush());
+    const std::string temporary = output.temporary();
+    EXPECT_EQ(get(temporary), "played so far\n");
+    // Something else takes the name meanwhile.
+    fs::create_directory(dir / "rec");
+    EXPECT_FALSE(output.commit(on_failure));
+    EXPECT_TRUE(fs::is_directory(dir / "rec"));
+    if (on_failure == Output::OnFailure::keep_temporary) {
+      EXPECT_EQ(output.error(), "cannot write " + dir / "rec" +
+                                    ": Is a directory; what was written is kept in " + temporary);
+      output.discard();
+      EXPECT_EQ(get(temporary), "played so far\n");
+    } else {
+      EXPECT_EQ(output.error(), "cannot write " + dir / "rec" + ": Is a directory");
+      EXPECT_EQ(dir.entries(), std::vector<std::string>{"rec"});
+    }
+  }
+}
+
+TEST(Output, AFolderInTheWayOfMakingOneIsReported) {
+  const Folder dir;
+  put(dir / "file", "");
+  OutputSet set;
+  std::string error;
+  EXPECT_FALSE(set.make_folder(dir / "file/sub", error));
+  EXPECT_EQ(error, "cannot create directory " + dir / "file/sub" + ": Not a directory");
+  EXPECT_FALSE(set.make_folder(dir / "file", error));
+  EXPECT_EQ(error,
+            "cannot create directory " + dir / "file" + ": a file of that name is in the way");
+}
+
+// The end of a run by a signal, in a child process: its status, and nothing left behind.
+TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const Folder dir;
+    put(dir / "a", "old a");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      end_on_signals();
+      OutputSet set;
+      std::string error;
+      set.make_folder(dir / "shots", error);
+      Output& a = set.add(dir / "a");
+      Output& shot = set.add(dir / "shots/one.png");
+      if (set.check().problem != Problem::none || !a.open() || !shot.open()) _exit(99);
+      a.write("half");
+      shot.finish();
+      raise(signal);
+      _exit(98);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
+    EXPECT_EQ(get(dir / "a"), "old a");
+  }
+}
+
+}  // namespace
+}  // namespace vortelan::files

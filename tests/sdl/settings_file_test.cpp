@@ -1,0 +1,114 @@
+#include "host/sdl/settings_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/scratch.hpp"
+
+namespace vortelan::desktop {
+namespace {
+
+std::string contents(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void put(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = testing::scratch_path(
+        std::string("settings-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+  }
+  void TearDown() override {
+    chmod(folder_.c_str(), 0755);
+    std::filesystem::remove_all(folder_);
+  }
+  std::string file() const { return folder_ + "/settings.conf"; }
+  std::string folder_;
+};
+
+TEST_F(SettingsFile, NoneYetGivesTheDefaultsSilentlyAndIsMadeAtTheEnd) {
+  std::ostringstream warnings;
+  StoredSettings stored = load_settings(folder_, warnings);
+  EXPECT_EQ(warnings.str(), "");
+  EXPECT_EQ(stored.settings, Settings{});
+  Settings changed;
+  changed.fullscreen = true;
+  std::string error;
+  ASSERT_TRUE(save_settings(stored, changed, error)) << error;
+  EXPECT_EQ(contents(file()), format_settings(changed));
+  EXPECT_EQ(load_settings(folder_, warnings).settings, changed);
+  EXPECT_FALSE(std::filesystem::exists(file() + ".part"));
+}
+
+TEST_F(SettingsFile, ADamagedFileWarnsOnceStartsWithTheDefaultsAndIsLeftAlone) {
+  std::filesystem::create_directories(folder_);
+  put(file(), "volume = 50\nvolume = loud\n");
+  std::ostringstream warnings;
+  StoredSettings stored = load_settings(folder_, warnings);
+  EXPECT_EQ(warnings.str(), "vortelan: " + file() +
+                                ": line 2: volume takes a whole number from 0 to 100; starting "
+                                "with the defaults, and the file is left as it is\n");
+  EXPECT_EQ(stored.settings, Settings{});
+  std::string error;
+  EXPECT_TRUE(save_settings(stored, Settings{}, error));
+  EXPECT_EQ(contents(file()), "volume = 50\nvolume = loud\n");
+}
+
+TEST_F(SettingsFile, AnUnreadableFileWarnsOnceAndStartsWithTheDefaults) {
+  std::filesystem::create_directories(file());  // a folder where the file should be
+  std::ostringstream warnings;
+  const StoredSettings stored = load_settings(folder_, warnings);
+  EXPECT_EQ(stored.settings, Settings{});
+  const std::string said = warnings.str();
+  EXPECT_TRUE(said.starts_with("vortelan: cannot read the settings in " + file() + " (")) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+  std::string error;
+  EXPECT_TRUE(save_settings(stored, Settings{}, error));
+  EXPECT_TRUE(std::filesystem::is_directory(file()));
+}
+
+TEST_F(SettingsFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
+  std::filesystem::create_directories(folder_);
+  put(folder_ + "/kept-elsewhere", format_settings(Settings{}));
+  std::filesystem::create_symlink("kept-elsewhere", file());
+  std::ostringstream warnings;
+  const StoredSettings stored = load_settings(folder_, warnings);
+  Settings changed;
+  changed.volume = 5;
+  std::string error;
+  ASSERT_TRUE(save_settings(stored, changed, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(file()));
+  EXPECT_EQ(contents(folder_ + "/kept-elsewhere"), format_settings(changed));
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeWrittenIsLeftWholeWithTheReason) {
+  std::ostringstream warnings;
+  const StoredSettings stored = load_settings(folder_, warnings);
+  std::string error;
+  ASSERT_TRUE(save_settings(stored, Settings{}, error));
+  // The folder taken away under the file: nothing is left half-written, and the reason given.
+  std::filesystem::rename(folder_, folder_ + "-moved");
+  std::ofstream(folder_) << "a file where the folder was";
+  Settings changed;
+  changed.volume = 5;
+  EXPECT_FALSE(save_settings(stored, changed, error));
+  EXPECT_NE(error.find(folder_), std::string::npos) << error;
+  EXPECT_EQ(contents(folder_ + "-moved/settings.conf"), format_settings(Settings{}));
+  EXPECT_EQ(contents(folder_), "a file where the folder was");
+  std::filesystem::remove_all(folder_ + "-moved");
+}
+
+}  // namespace
+}  // namespace vortelan::desktop
