@@ -143,6 +143,20 @@ void GameWindow::toggle_fullscreen() {
   InvalidateRect(window_, nullptr, FALSE);
 }
 
+SIZE GameWindow::windowed_size() const {
+  RECT client{};
+  if (fullscreen_) {
+    // The window's place when it went full screen, less its frame.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, windowed_style, FALSE, 0);
+    const RECT& outer = placement_.rcNormalPosition;
+    return SIZE{(outer.right - outer.left) - (frame.right - frame.left),
+                (outer.bottom - outer.top) - (frame.bottom - frame.top)};
+  }
+  GetClientRect(window_, &client);
+  return SIZE{client.right, client.bottom};
+}
+
 void GameWindow::set_title(const wchar_t* title) {
   SetWindowTextW(window_, title);
 }
@@ -198,6 +212,11 @@ LRESULT GameWindow::handle(UINT message, WPARAM w, LPARAM l) {
       reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = POINT{least.cx, least.cy};
       return 0;
     }
+    case WM_SIZE:
+      if (w == SIZE_MINIMIZED) listener_->minimised_changed(true);
+      if (w == SIZE_RESTORED || w == SIZE_MAXIMIZED) listener_->minimised_changed(false);
+      InvalidateRect(window_, nullptr, FALSE);
+      break;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/sdl/screen_layout.hpp"
+#include "host/desktop/screen_layout.hpp"
 #include "host/windows/key_messages.hpp"
 
 namespace vortelan::windows {
@@ -18,6 +18,7 @@ class WindowListener {
   virtual void key_message(const KeyMessage& message) = 0;
   virtual void close_asked() = 0;
   virtual void focus_changed(bool focused) = 0;
+  virtual void minimised_changed(bool minimised) = 0;
 
  protected:
   ~WindowListener() = default;
@@ -41,6 +42,8 @@ class GameWindow {
   void show(const std::uint8_t* video_memory, bool graphics_mode);
   void toggle_fullscreen();
   bool fullscreen() const { return fullscreen_; }
+  // The client area's size while windowed, as the player left it.
+  SIZE windowed_size() const;
   void set_title(const wchar_t* title);
   HWND handle() const { return window_; }
 

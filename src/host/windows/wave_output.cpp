@@ -71,6 +71,14 @@ void WaveOutput::flush() {
   if (device_ != nullptr) renderer_->flush();
 }
 
+void WaveOutput::pause() {
+  if (device_ != nullptr) waveOutPause(device_);
+}
+
+void WaveOutput::resume() {
+  if (device_ != nullptr) waveOutRestart(device_);
+}
+
 void WaveOutput::close() {
   if (device_ == nullptr) return;
   if (thread_.joinable()) {

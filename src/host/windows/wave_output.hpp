@@ -11,10 +11,10 @@
 #include <ostream>
 #include <thread>
 
+#include "host/desktop/audio_renderer.hpp"
+#include "host/desktop/run_clock.hpp"
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
-#include "host/sdl/audio_renderer.hpp"
-#include "host/sdl/run_clock.hpp"
 
 namespace vortelan::windows {
 
@@ -35,6 +35,9 @@ class WaveOutput {
   void start();
   void post(const model::SpeakerEvent& event);
   void flush();
+  // While the game is away the device stands, the rest of a tone waiting for its return.
+  void pause();
+  void resume();
   // Silence at once: the device stops and is given back.
   void close();
 

@@ -4,17 +4,21 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/sdl/options.hpp"
-#include "host/sdl/run_clock.hpp"
-#include "host/sdl/screen_layout.hpp"
-#include "host/sdl/session_recorder.hpp"
+#include "game/texts.hpp"
+#include "host/desktop/options.hpp"
+#include "host/desktop/recording_file.hpp"
+#include "host/desktop/run_clock.hpp"
+#include "host/desktop/screen_layout.hpp"
+#include "host/desktop/session_recorder.hpp"
 #include "host/windows/game_window.hpp"
+#include "host/windows/settings_store.hpp"
 #include "host/windows/text.hpp"
 #include "host/windows/wave_output.hpp"
 #include "host/windows/windows_pc.hpp"
@@ -44,25 +48,59 @@ std::vector<std::string> arguments() {
   return result;
 }
 
-int scale_for(const DesktopOptions& options, Aspect aspect) {
-  if (options.scale != 0) return options.scale;
-  RECT usable{};
-  if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &usable, 0) == 0) return 2;
-  return comfortable_scale(usable.right - usable.left, usable.bottom - usable.top, aspect);
+// The client area for the run: the scale asked for, lowered to the largest that fits the
+// screen's work area; else the size the player left it at, within the work area; else the
+// largest scale that fits comfortably.
+SIZE client_size_for(const Settings& settings, Aspect aspect) {
+  RECT area{};
+  const bool known = SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) != 0;
+  const int usable_width = area.right - area.left, usable_height = area.bottom - area.top;
+  const int least_width = picture_width(1), least_height = picture_height(1, aspect);
+  if (settings.scale != 0) {
+    int scale = settings.scale;
+    if (known) {
+      const int fitting = largest_fitting_scale(usable_width, usable_height, aspect);
+      if (fitting < scale) {
+        std::fprintf(stderr,
+                     "vortelan: a scale of %d does not fit the screen (%dx%d usable); "
+                     "the window is at scale %d\n",
+                     scale, usable_width, usable_height, fitting);
+        scale = fitting;
+      }
+    }
+    return SIZE{picture_width(scale), picture_height(scale, aspect)};
+  }
+  if (settings.window_width != 0) {
+    SIZE size{std::max(settings.window_width, least_width),
+              std::max(settings.window_height, least_height)};
+    if (known) {
+      size.cx = std::clamp<LONG>(size.cx, least_width, std::max(least_width, usable_width));
+      size.cy = std::clamp<LONG>(size.cy, least_height, std::max(least_height, usable_height));
+    }
+    return size;
+  }
+  const int scale = known ? comfortable_scale(usable_width, usable_height, aspect) : 2;
+  return SIZE{picture_width(scale), picture_height(scale, aspect)};
 }
 
-int play(const DesktopOptions& options, SessionRecorder* recorder) {
-  const Aspect aspect = options.square_pixels ? Aspect::square : Aspect::four_by_three;
-  const int scale = scale_for(options, aspect);
+// What the player changed in the window while playing.
+struct Changes {
+  bool fullscreen = false;
+  bool resized = false;
+  SIZE size{};
+};
+
+int play(const Settings& run, SessionRecorder* recorder, Changes& changes) {
+  const Aspect aspect = run.square_pixels ? Aspect::square : Aspect::four_by_three;
+  const SIZE size = client_size_for(run, aspect);
   windows::GameWindow window;
   RunClock clock;
-  windows::WaveOutput audio(options.speaker_filter, static_cast<float>(options.volume) / 100.0f,
-                            clock, std::cerr);
-  windows::WindowsPc pc(clock, window, audio);
+  windows::WaveOutput audio(run.speaker_filter, static_cast<float>(run.volume) / 100.0f, clock,
+                            std::cerr);
+  windows::WindowsPc pc(clock, window, audio, run.pause_when_away);
   pc.record_to(recorder);
   std::string error;
-  if (!window.open(L"VORTELAN", picture_width(scale), picture_height(scale, aspect), aspect,
-                   options.fullscreen, pc, error)) {
+  if (!window.open(L"VORTELAN", size.cx, size.cy, aspect, run.fullscreen, pc, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return 1;
   }
@@ -79,7 +117,25 @@ int play(const DesktopOptions& options, SessionRecorder* recorder) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     status = 1;
   }
+  changes.fullscreen = window.fullscreen() != run.fullscreen;
+  changes.size = window.windowed_size();
+  changes.resized = changes.size.cx != size.cx || changes.size.cy != size.cy;
   return status;
+}
+
+std::string windows_help_text() {
+  return help_options_text() +
+         "\n"
+         "Keys: Space smokes, Esc leaves, 1 and 2 answer; Alt+Enter or F11 switches full\n"
+         "screen, F12 saves a screenshot in Pictures\\Vortelan.\n"
+         "\n"
+         "The options but --record are remembered in %APPDATA%\\Vortelan\\settings.conf:\n"
+         "the command line wins for its run only. A recording replays on the headless host\n"
+         "of the program built for Linux.\n";
+}
+
+int finish_output(int status) {
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? status : 1;
 }
 
 }  // namespace
@@ -97,16 +153,21 @@ int main() {
     return 2;
   }
   if (options.help) {
-    std::fputs(help_text().c_str(), stdout);
-    return 0;
+    std::fputs(windows_help_text().c_str(), stdout);
+    return finish_output(0);
   }
   if (options.version) {
     std::fputs(version_text().c_str(), stdout);
-    return 0;
+    return finish_output(0);
   }
+  const windows::StoredSettings stored =
+      windows::load_settings(windows::settings_folder(), std::cerr);
+  const Settings run = settings_for_run(stored.settings, options);
+  select_language(run.language);
+
   std::unique_ptr<SessionRecorder> recorder;
   if (!options.record_path.empty()) {
-    recorder = SessionRecorder::create(options.record_path, error);
+    recorder = record_to_file(options.record_path, error);
     if (!recorder) {
       std::fprintf(stderr, "vortelan: %s\n", error.c_str());
       return 1;
@@ -114,7 +175,20 @@ int main() {
   }
   // Waits end to the ms, rather than to the system's default 15.6 ms.
   timeBeginPeriod(1);
-  const int status = play(options, recorder.get());
+  Changes changes;
+  const int status = play(run, recorder.get(), changes);
   timeEndPeriod(1);
+
+  // What the player changed while playing is kept; what the command line gave is not.
+  Settings keep = stored.settings;
+  if (changes.fullscreen) keep.fullscreen = !run.fullscreen;
+  if (changes.resized) {
+    keep.scale = 0;
+    keep.window_width = std::max<int>(changes.size.cx, min_window_width);
+    keep.window_height = std::max<int>(changes.size.cy, min_window_height);
+  }
+  if (!windows::save_settings(stored, keep, error)) {
+    std::fprintf(stderr, "vortelan: %s\n", error.c_str());
+  }
   return status;
 }
