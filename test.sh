@@ -32,4 +32,10 @@ if [ "$preset" = ci ]; then
   cmake --preset ci-web -DVORTELAN_NATIVE_HOST="$PWD/build/ci/src/app/vortelan"
   cmake --build --preset ci-web -j "$(nproc)"
   ctest --preset ci-web
+
+  # The Windows program, cross-built with mingw-w64 and played under Wine, its recordings
+  # replayed by the native headless host.
+  cmake --preset ci-windows -DVORTELAN_NATIVE_HOST="$PWD/build/ci/src/app/vortelan"
+  cmake --build --preset ci-windows -j "$(nproc)"
+  ctest --preset ci-windows -j 4
 fi

@@ -46,9 +46,11 @@ void start_program(Pc& host) {
 }
 
 void exit_program(std::uint8_t code) {
-  pc().dos_terminate(code);
-  for (;;) {
-  }  // 4Ch does not come back
+  // 4Ch does not come back; were it to, it is asked again. A loop that jumps to itself would
+  // do as well, but an unwinder that takes a jump at the return address for the end of an
+  // epilogue (Wine's does) follows that one forever when a modelled PC ends the run by
+  // unwinding out of here.
+  for (;;) pc().dos_terminate(code);
 }
 
 }  // namespace vortelan

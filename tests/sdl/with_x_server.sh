@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs a test program that needs an X server and xdotool: under the X server in DISPLAY if one
 # answers, or else under a virtual one of its own, with openbox as its window manager where it
-# is installed (full screen on X is the window manager's to give). Exits 77, which CTest counts
-# as skipped, only when no X server can be had.
+# is installed (full screen on X is the window manager's to give) unless VORTELAN_X_BARE is
+# set (Wine runs its windows itself, and a window manager would take its Alt+F4). Exits 77,
+# which CTest counts as skipped, only when no X server can be had.
 skip() {
   echo "SKIPPED: $1" >&2
   exit 77
@@ -33,7 +34,7 @@ DISPLAY=":$(cat "$folder/display")"
 export DISPLAY
 unset WAYLAND_DISPLAY
 manager=
-if command -v openbox >/dev/null 2>&1; then
+if [ -z "${VORTELAN_X_BARE:-}" ] && command -v openbox >/dev/null 2>&1; then
   openbox --sm-disable >"$folder/openbox.log" 2>&1 &
   manager=$!
   sleep 0.5

@@ -132,7 +132,7 @@ Settings settings_for_run(const Settings& stored, const DesktopOptions& options)
   return run;
 }
 
-std::string help_text() {
+std::string help_options_text() {
   return "Usage: vortelan [OPTION]...\n"
          "Hold Space to make the figure smoke: the gauge fills with a rising tone. Let go to\n"
          "bank the gauge as score; a full gauge kills the figure.\n"
@@ -150,7 +150,11 @@ std::string help_text() {
          "  --record FILE           write the session's keys to FILE as a script that\n"
          "                          vortelan --headless FILE replays exactly\n"
          "  --help                  show this help and exit\n"
-         "  --version               show the version and exit\n"
+         "  --version               show the version and exit\n";
+}
+
+std::string help_text() {
+  return help_options_text() +
          "\n"
          "Keys: Space smokes, Esc leaves, 1 and 2 answer; Alt+Enter or F11 switches full\n"
          "screen, F12 saves a screenshot in the pictures folder. On a game controller the\n"

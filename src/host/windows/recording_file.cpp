@@ -1,0 +1,112 @@
+// Recordings into files of Windows: the lines grow in a file of their own beside the target,
+// each on disk as soon as it is written, and the target is put in place only at the end.
+#include "host/desktop/recording_file.hpp"
+
+#include <windows.h>
+
+#include "host/windows/text.hpp"
+
+namespace vortelan::desktop {
+
+namespace {
+
+std::string system_error(DWORD code) {
+  wchar_t* text = nullptr;
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::string reason = text != nullptr ? windows::utf8(text) : "error " + std::to_string(code);
+  LocalFree(text);
+  while (!reason.empty() &&
+         (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
+    reason.pop_back();
+  }
+  return reason;
+}
+
+class WindowsRecordingSink final : public RecordingSink {
+ public:
+  WindowsRecordingSink(std::wstring target, std::wstring part, HANDLE file)
+      : target_(std::move(target)), part_(std::move(part)), file_(file) {}
+  ~WindowsRecordingSink() override {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+  }
+
+  bool write(std::string_view text) override {
+    if (!put(text)) return false;
+    written_ += text.size();
+    return true;
+  }
+
+  bool write_over_start(std::string_view text) override {
+    if (text.size() > written_) return false;
+    LARGE_INTEGER start{}, end{};
+    end.QuadPart = static_cast<LONGLONG>(written_);
+    return SetFilePointerEx(file_, start, nullptr, FILE_BEGIN) != 0 && put(text) &&
+           SetFilePointerEx(file_, end, nullptr, FILE_BEGIN) != 0;
+  }
+
+  bool commit(std::string& error) override {
+    const bool closed = CloseHandle(file_) != 0;
+    file_ = INVALID_HANDLE_VALUE;
+    if (!closed || MoveFileExW(part_.c_str(), target_.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+      error = "cannot put the recording in place at " + windows::utf8(target_) + " (" +
+              system_error(GetLastError()) + "); it is kept in " + windows::utf8(part_);
+      return false;
+    }
+    return true;
+  }
+
+  std::string error() const override { return error_; }
+
+ private:
+  bool put(std::string_view text) {
+    DWORD done = 0;
+    if (WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) == 0 ||
+        done != text.size() || FlushFileBuffers(file_) == 0) {
+      error_ = "cannot write " + windows::utf8(part_) + " (" + system_error(GetLastError()) + ")";
+      return false;
+    }
+    return true;
+  }
+
+  std::wstring target_;
+  std::wstring part_;
+  HANDLE file_;
+  std::size_t written_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<SessionRecorder> record_to_file(const std::string& path, std::string& error) {
+  const std::wstring target = windows::utf16(path);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = "cannot record into " + path + ": it is a folder";
+    return nullptr;
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    error = "cannot record into " + path + ": it is read-only";
+    return nullptr;
+  }
+  // A name of its own beside the target, never a file that is there already.
+  std::wstring part;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int n = 0; n < 100 && file == INVALID_HANDLE_VALUE; ++n) {
+    part = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(n) +
+           L".part";
+    file = CreateFileW(part.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file == INVALID_HANDLE_VALUE) {
+    error = "cannot write " + windows::utf8(part) + " (" + system_error(GetLastError()) + ")";
+    return nullptr;
+  }
+  return std::make_unique<SessionRecorder>(
+      std::make_unique<WindowsRecordingSink>(target, part, file), path);
+}
+
+}  // namespace vortelan::desktop

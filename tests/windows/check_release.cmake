@@ -1,0 +1,31 @@
+cmake_minimum_required(VERSION 3.25)
+# The release zip, built as its command builds it, holds the program and its README, and the
+# program needs no DLL beyond Windows' own.
+#   cmake -DBUILD_DIR=... -DZIP=... -DOBJDUMP=... -P check_release.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target windows_zip
+                RESULT_VARIABLE built OUTPUT_QUIET)
+if(NOT built EQUAL 0)
+  message(FATAL_ERROR "the windows_zip target failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP} OUTPUT_VARIABLE listing
+                RESULT_VARIABLE listed)
+string(REPLACE "\n" ";" names "${listing}")
+foreach(wanted vortelan.exe README.txt)
+  if(NOT listed EQUAL 0 OR NOT wanted IN_LIST names)
+    message(FATAL_ERROR "the zip holds no ${wanted}: ${listing}")
+  endif()
+endforeach()
+set(stage ${BUILD_DIR}/check-release)
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${stage})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${stage})
+execute_process(COMMAND ${OBJDUMP} -p ${stage}/vortelan.exe OUTPUT_VARIABLE headers)
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+set(system KERNEL32.dll USER32.dll GDI32.dll WINMM.dll msvcrt.dll ole32.dll SHELL32.dll)
+foreach(import ${imports})
+  string(REPLACE "DLL Name: " "" dll "${import}")
+  if(NOT dll IN_LIST system)
+    message(FATAL_ERROR "vortelan.exe needs ${dll}, which Windows does not have by itself")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${stage})

@@ -1,0 +1,120 @@
+// The files the program keeps on Windows: the settings, read forgivingly and written whole,
+// and recordings, put in place only at their end.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/desktop/recording_file.hpp"
+#include "host/windows/settings_store.hpp"
+
+namespace vortelan::windows {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              (std::string("vortelan-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+               std::to_string(GetCurrentProcessId()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static std::string contents(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  std::size_t entries() const {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(Files, SettingsAreRememberedInAFileMadeWithItsFolder) {
+  const fs::path settings = folder_ / "Vortelan";
+  std::ostringstream warnings;
+  StoredSettings stored = load_settings(settings.wstring(), warnings);
+  EXPECT_EQ(stored.settings, desktop::Settings{});
+  EXPECT_TRUE(stored.writable);
+  EXPECT_EQ(warnings.str(), "");
+
+  desktop::Settings changed;
+  changed.fullscreen = true;
+  changed.language = Language::English;
+  std::string error;
+  ASSERT_TRUE(save_settings(stored, changed, error)) << error;
+  EXPECT_NE(contents(settings / "settings.conf").find("fullscreen = yes"), std::string::npos);
+  EXPECT_EQ(load_settings(settings.wstring(), warnings).settings, changed);
+  // Only the file itself is left: nothing half-written beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(settings), fs::directory_iterator()), 1);
+}
+
+TEST_F(Files, ADamagedSettingsFileGivesTheDefaultsAndOneWarningAndIsLeftAsItIs) {
+  const std::string damaged = "fullscreen = yes\nvolume = loud\n";
+  std::ofstream(folder_ / "settings.conf", std::ios::binary) << damaged;
+  std::ostringstream warnings;
+  const StoredSettings stored = load_settings(folder_.wstring(), warnings);
+  EXPECT_EQ(stored.settings, desktop::Settings{});
+  EXPECT_FALSE(stored.writable);
+  const std::string said = warnings.str();
+  EXPECT_NE(said.find("settings.conf"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+  desktop::Settings changed;
+  changed.scale = 3;
+  std::string error;
+  EXPECT_TRUE(save_settings(stored, changed, error));
+  EXPECT_EQ(contents(folder_ / "settings.conf"), damaged);
+}
+
+TEST_F(Files, UnchangedSettingsAreNotWritten) {
+  std::ostringstream warnings;
+  const StoredSettings stored = load_settings(folder_.wstring(), warnings);
+  std::string error;
+  EXPECT_TRUE(save_settings(stored, stored.settings, error));
+  EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(Files, ARecordingAppearsOnlyAtItsEndAndReplacesAnOlderOne) {
+  const fs::path path = folder_ / "session.script";
+  std::ofstream(path, std::ios::binary) << "an older recording\n";
+  std::string error;
+  auto recorder = desktop::record_to_file(path.string(), error);
+  ASSERT_TRUE(recorder) << error;
+  recorder->key_byte(1'500'000, 0x39);
+  recorder->shot(2'000'000, "vortelan-20261223-120000");
+  EXPECT_EQ(contents(path), "an older recording\n");
+  EXPECT_EQ(entries(), 2u);
+  ASSERT_TRUE(recorder->finish(3'000'000, error)) << error;
+  const std::string text = contents(path);
+  EXPECT_NE(text.find("1.500 down space\n2.000 shot vortelan-20261223-120000\n3.000 end\n"),
+            std::string::npos)
+      << text;
+  // Once it holds a shot, its header says the command that replays it with a shots folder.
+  EXPECT_NE(text.find("--shots"), std::string::npos) << text;
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(Files, ARecordingIntoAFolderIsRefusedAtOnce) {
+  std::string error;
+  EXPECT_FALSE(desktop::record_to_file(folder_.string(), error));
+  EXPECT_NE(error.find("folder"), std::string::npos) << error;
+  EXPECT_FALSE(desktop::record_to_file((folder_ / "missing" / "a.script").string(), error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(entries(), 0u);
+}
+
+}  // namespace
+}  // namespace vortelan::windows

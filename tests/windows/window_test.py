@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""The Windows program under Wine, in a window of the X server in DISPLAY, played with real
+keys.
+  window_test.py play PREFIX EXE NATIVE   the game from its sound question to its exit, each
+                                          step's window picture against the F12 screenshot,
+                                          and the recording replayed by the native headless
+                                          host to the same screens
+  window_test.py close PREFIX EXE         Alt+F4 ends the program with status 0
+  window_test.py pause PREFIX EXE         away from the window a Cancer countdown stands
+                                          still and the title says so; back, it goes on;
+                                          with --no-pause it runs on
+  window_test.py settings PREFIX EXE      full screen chosen in one run is kept for the
+                                          next; an option on the command line is not kept
+NATIVE is the native program, whose headless host replays the recording."""
+
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wine_window import Failure, Session, differing_pixels, png_pixels, wait_for_picture
+
+BLACK = bytes(320 * 200 * 3)
+# --scale 2 with the 4:3 picture: a 640x480 client area that the picture fills.
+ARGUMENTS = ["--scale", "2"]
+LAYOUT = (0, 0, 640, 480)
+
+
+def take_screenshot(session, picture, name):
+    """F12, and the file it writes: equal to the picture in the window."""
+    before = len(session.screenshots())
+    session.key("F12")
+    deadline = time.monotonic() + 30
+    while len(session.screenshots()) == before:
+        if time.monotonic() > deadline:
+            raise Failure(f"F12 at {name} wrote no screenshot: {session.output()}")
+        time.sleep(0.05)
+    time.sleep(0.2)  # the file is put in place whole; a moment for the print
+    path = session.screenshots()[-1]
+    wrong = differing_pixels(png_pixels(path), picture)
+    if wrong:
+        raise Failure(f"{name}: the screenshot differs from the window in {wrong} pixels")
+    return path
+
+
+def play(prefix, exe, native):
+    work = tempfile.mkdtemp(prefix="vortelan-play-")
+    record = os.path.join(work, "session.script")
+    session = Session(prefix, exe, ARGUMENTS + ["--record", record])
+    try:
+        session.start(640, 480)
+        seen = [BLACK]
+        steps = []
+
+        def step(name, key=None, hold=0.1):
+            if key is not None:
+                session.key(key, hold)
+            picture = wait_for_picture(session, LAYOUT, seen, name)
+            seen.append(picture)
+            steps.append((name, take_screenshot(session, picture, name)))
+            return picture
+
+        step("the sound question")
+        step("the title", "1")
+        step("the mode menu", "space")
+        before_puff = step("the play field", "1")
+        # A puff of a second, then the exhale: the score is banked.
+        session.key("space", 1.0)
+        banked = wait_for_picture(session, LAYOUT, seen, "the banked score")
+        if differing_pixels(banked, before_puff) == 0:
+            raise Failure("the puff banked nothing")
+        seen.append(banked)
+        steps.append(("the banked score", take_screenshot(session, banked, "the banked score")))
+        step("the health warning", "Escape")
+        session.key("Escape")
+        try:
+            status = session.wait_for_exit()
+        except Failure:
+            session.process.kill()
+            session.process.wait()
+            raise Failure(f"the program did not end; its output: {session.output()}")
+        if status != 0:
+            raise Failure(f"the program ended with status {status}: {session.output()}")
+
+        # The recording, replayed headless, gives the same screens at its shots.
+        with open(record) as script:
+            text = script.read()
+        names = [line.split()[2] for line in text.splitlines() if " shot " in line]
+        if len(names) != len(steps) or not text.rstrip().endswith("end"):
+            raise Failure(f"the recording holds {len(names)} shots of {len(steps)}:\n{text}")
+        shots = os.path.join(work, "shots")
+        os.mkdir(shots)
+        subprocess.run([native, "--headless", record, "--shots", shots], check=True)
+        for (what, path), name in zip(steps, names):
+            if os.path.basename(path) != name + ".png":
+                raise Failure(f"{what}: the recording names {name}, the file is {path}")
+            wrong = differing_pixels(png_pixels(os.path.join(shots, name + ".png")),
+                                     png_pixels(path))
+            if wrong:
+                raise Failure(f"{what}: the replay differs from the screenshot in {wrong} pixels")
+        print(f"{len(steps)} screens alike in the window, its screenshots and the replay")
+    finally:
+        session.close()
+        subprocess.run(["rm", "-rf", work])
+
+
+def close(prefix, exe):
+    session = Session(prefix, exe, ARGUMENTS)
+    try:
+        session.start(640, 480)
+        wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+        subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+        status = session.wait_for_exit()
+        if status != 0:
+            raise Failure(f"closing the window ended the program with {status}")
+    finally:
+        session.close()
+
+
+def title(session):
+    return subprocess.run(["xdotool", "getwindowname", session.window], capture_output=True,
+                          text=True).stdout.strip()
+
+
+def wait_for_title(session, wanted):
+    deadline = time.monotonic() + 30
+    while title(session) != wanted:
+        if time.monotonic() > deadline:
+            raise Failure(f"the title stayed {title(session)!r}, not {wanted!r}")
+        time.sleep(0.05)
+
+
+def moves(session, seconds=2.5):
+    """Whether the picture changes within the time: the countdown moves every second."""
+    first = session.picture(LAYOUT)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        time.sleep(0.2)
+        if session.picture(LAYOUT) != first:
+            return True
+    return False
+
+
+def cancer_game(session):
+    session.start(640, 480)
+    question = wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+    session.key("2")
+    title_screen = wait_for_picture(session, LAYOUT, [BLACK, question], "the title")
+    session.key("space")
+    wait_for_picture(session, LAYOUT, [BLACK, question, title_screen], "the mode menu")
+    session.key("2")
+    time.sleep(1.5)  # the jingle, then the play field and its countdown
+    if not moves(session):
+        raise Failure("the Cancer countdown does not move")
+
+
+def root_window():
+    return subprocess.run(["xdotool", "search", "--maxdepth", "0", "--name", ""],
+                          capture_output=True, text=True, check=True).stdout.split()[0]
+
+
+def pause(prefix, exe):
+    session = Session(prefix, exe, ARGUMENTS)
+    try:
+        cancer_game(session)
+        subprocess.run(["xdotool", "windowfocus", root_window()], check=True)
+        wait_for_title(session, "VORTELAN (paused)")
+        if moves(session):
+            raise Failure("the countdown went on while the window was away")
+        # A click brings the window back, as it does a player's.
+        subprocess.run(["xdotool", "mousemove", "--window", session.window, "320", "240",
+                        "click", "1"], check=True)
+        wait_for_title(session, "VORTELAN")
+        if not moves(session):
+            raise Failure("the countdown did not go on when the window came back")
+    finally:
+        session.close()
+
+    session = Session(prefix, exe, ARGUMENTS + ["--no-pause"])
+    try:
+        cancer_game(session)
+        subprocess.run(["xdotool", "windowfocus", root_window()], check=True)
+        time.sleep(0.5)
+        if title(session) != "VORTELAN" or not moves(session):
+            raise Failure(f"with --no-pause the game stopped away ({title(session)!r})")
+    finally:
+        session.close()
+
+
+def settings_file(session):
+    found = glob.glob(os.path.join(session.prefix, "drive_c", "users", "*", "AppData",
+                                   "Roaming", "Vortelan", "settings.conf"))
+    if not found:
+        return ""
+    with open(found[0]) as text:
+        return text.read()
+
+
+def settings(prefix, exe):
+    session = Session(prefix, exe, ARGUMENTS)
+    try:
+        session.start(640, 480)
+        wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+        session.key("F11")
+        time.sleep(1)
+        subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+        if session.wait_for_exit() != 0:
+            raise Failure(f"the first run ended badly: {session.output()}")
+        kept = settings_file(session)
+        if "fullscreen = yes" not in kept:
+            raise Failure(f"full screen was not kept:\n{kept}")
+
+        # The next run in the same prefix starts in full screen; its --volume is not kept.
+        session.arguments = ["--volume", "55"]
+        session.window = None
+        session.start(640, 480)
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", session.window],
+                                  capture_output=True, text=True, check=True).stdout
+        screen = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                text=True, check=True).stdout.split()
+        size = dict(line.split("=") for line in geometry.split())
+        if [size["WIDTH"], size["HEIGHT"]] != screen:
+            raise Failure(f"the second run is not in full screen: {size}, screen {screen}")
+        time.sleep(1)
+        subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+        if session.wait_for_exit() != 0:
+            raise Failure(f"the second run ended badly: {session.output()}")
+        now = settings_file(session)
+        if "volume = 55" in now or "fullscreen = yes" not in now:
+            raise Failure(f"the command line's volume was kept, or full screen lost:\n{now}")
+    finally:
+        session.close()
+
+
+def main():
+    cases = {"play": play, "close": close, "pause": pause, "settings": settings}
+    if len(sys.argv) < 2 or sys.argv[1] not in cases:
+        print(__doc__, file=sys.stderr)
+        return 2
+    try:
+        cases[sys.argv[1]](*sys.argv[2:])
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
