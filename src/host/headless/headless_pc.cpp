@@ -15,7 +15,7 @@ HeadlessPc::HeadlessPc(std::uint32_t start_tick, Recorders recorders)
 void HeadlessPc::take_shot(const std::string& name) {
   if (recorders_.shots_directory.empty()) return;
   const std::string path = recorders_.shots_directory + "/" + name + ".png";
-  capture_screen(*this, image_);
+  model::capture_screen(*this, image_);
   std::vector<unsigned char> png;
   if (!encode_png(image_, png)) {
     failure_ = "cannot write " + path + ": the PNG encoder failed";
@@ -32,7 +32,7 @@ void HeadlessPc::advancing(std::uint64_t to_ns) {
 
 void HeadlessPc::record_screen() {
   if (recorders_.gif == nullptr || !take_screen_change()) return;
-  capture_screen(*this, image_);
+  model::capture_screen(*this, image_);
   recorders_.gif->screen(time_ns(), image_);
 }
 

@@ -5,9 +5,9 @@
 
 #include "host/headless/gif_writer.hpp"
 #include "host/headless/output_file.hpp"
-#include "host/headless/screen_image.hpp"
 #include "host/headless/trace.hpp"
 #include "host/headless/wav_writer.hpp"
+#include "host/model/screen_image.hpp"
 #include "host/model/virtual_pc.hpp"
 
 namespace vortelan::headless {
@@ -44,7 +44,7 @@ class HeadlessPc final : public model::VirtualPc {
   void flush_trace();
 
   Recorders recorders_;
-  ScreenImage image_{};
+  model::ScreenImage image_{};
   std::string failure_;
 };
 
