@@ -17,6 +17,7 @@
 #include "host/headless/script.hpp"
 #include "host/libretro/frame_audio.hpp"
 #include "host/libretro/session.hpp"
+#include "host/model/tick_clock.hpp"
 #include "machine/keyboard.hpp"
 
 #ifndef VORTELAN_LIBRETRO_SESSION
@@ -157,6 +158,7 @@ TEST_P(SessionAgainstHeadless, FramesAreItsShotsAndSoundItsWav) {
     core.run(session.buttons[frame]);
     ASSERT_EQ(core.video_frames, static_cast<int>(frame) + 1);
     ASSERT_EQ(core.audio_batches.back(), 800u);
+    ASSERT_EQ(core.single_samples, 0);
     if (core.shutdown_asked) exit_frame = static_cast<int>(frame);
     while (next_shot < session.shots.size() &&
            session.shots[next_shot].first == static_cast<int>(frame)) {
@@ -313,7 +315,18 @@ TEST(LibretroCore, AResetInPlayStartsAtTheSoundQuestion) {
   EXPECT_EQ(core.screen(), first);
 }
 
-// The frames of a run that saved, played on and loaded equal those of a run that never left.
+// The first frame that starts at or after tick k: a key there, brought one frame early, would
+// come before the tick.
+int first_frame_after_tick(std::uint64_t k) {
+  const std::uint64_t tick = model::tick_time_ns(k);
+  int frame = 0;
+  while (libretro::frame_time_ns(static_cast<std::uint64_t>(frame)) < tick) ++frame;
+  return frame;
+}
+
+// The frames of a run that saved, played on and loaded equal those of a run that never left:
+// saved in the middle of a puff, and after one whose score depends on the frame its Space came
+// in, to the tick.
 TEST(LibretroStates, LoadingGoesOnAsIfTheRunHadNeverLeft) {
   std::vector<std::uint16_t> inputs(1400, 0);
   const auto hold = [&](int from, int to, std::uint16_t b) {
@@ -322,10 +335,11 @@ TEST(LibretroStates, LoadingGoesOnAsIfTheRunHadNeverLeft) {
   hold(18, 21, pad_y);    // sound on
   hold(120, 123, pad_b);  // the title
   hold(150, 153, pad_y);  // normal mode
-  hold(450, 520, pad_b);  // a puff, saved in the middle
-  hold(700, 900, pad_b);  // a long one
+  const int press = first_frame_after_tick(140);
+  ASSERT_LT(libretro::frame_time_ns(static_cast<std::uint64_t>(press) - 1), model::tick_time_ns(140));
+  hold(press, 520, pad_b);  // a puff
+  hold(800, 900, pad_b);    // and another
   hold(1000, 1003, pad_b);
-  constexpr int save_at = 480;
 
   std::vector<std::vector<int>> straight;
   {
@@ -335,26 +349,29 @@ TEST(LibretroStates, LoadingGoesOnAsIfTheRunHadNeverLeft) {
       straight.push_back(core.screen());
     }
   }
-  Frontend core;
-  for (int f = 0; f < save_at; ++f) core.run(inputs[f]);
-  const std::vector<std::uint8_t> state = core.save();
-  ASSERT_EQ(state.size(), Session::state_size);
-  // Played on differently, then back.
-  core.run(pad_x, 200);
-  core.run(pad_a, 10);
-  ASSERT_TRUE(core.load(state));
-  const int last = static_cast<int>(inputs.size()) - 1;
-  for (int f = save_at; f < last; ++f) {
-    core.run(inputs[f]);
-    ASSERT_EQ(core.screen(), straight[f]) << "frame " << f;
+  ASSERT_NE(straight[700], straight[press - 1]) << "the puff has banked by frame 700";
+  for (const int save_at : {480, 700}) {
+    Frontend core;
+    for (int f = 0; f < save_at; ++f) core.run(inputs[f]);
+    const std::vector<std::uint8_t> state = core.save();
+    ASSERT_EQ(state.size(), Session::state_size);
+    // Played on differently, then back.
+    core.run(pad_x, 200);
+    core.run(pad_a, 10);
+    ASSERT_TRUE(core.load(state));
+    const int last = static_cast<int>(inputs.size()) - 1;
+    for (int f = save_at; f < last; ++f) {
+      core.run(inputs[f]);
+      ASSERT_EQ(core.screen(), straight[f]) << "saved at " << save_at << ", frame " << f;
+    }
+    // A state taken late loads as well, after a detour to the early one.
+    const std::vector<std::uint8_t> late = core.save();
+    ASSERT_TRUE(core.load(state));
+    core.run(pad_b, 100);
+    ASSERT_TRUE(core.load(late));
+    core.run(inputs[last]);
+    EXPECT_EQ(core.screen(), straight[last]);
   }
-  const std::vector<std::uint8_t> late = core.save();
-  ASSERT_TRUE(core.load(state));
-  core.run(pad_b, 100);
-  ASSERT_TRUE(core.load(late));
-  // A state taken late is loaded as well, after a detour to the early one.
-  core.run(inputs[last]);
-  EXPECT_EQ(core.screen(), straight[last]);
 }
 
 // Rewrites the checksum of a state, so that a fault behind it shows.

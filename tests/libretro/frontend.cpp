@@ -1,7 +1,6 @@
 #include "frontend.hpp"
 
 #include <dlfcn.h>
-#include <gtest/gtest.h>
 
 #include <cstdarg>
 #include <cstring>
@@ -129,7 +128,7 @@ struct Callbacks {
     return frames;
   }
 
-  static void audio_sample(int16_t, int16_t) { ADD_FAILURE() << "single samples are not used"; }
+  static void audio_sample(int16_t, int16_t) { ++current->single_samples; }
 
   static void input_poll() {}
 
@@ -203,7 +202,7 @@ void Frontend::press(std::uint16_t buttons, int held, int after) {
 }
 
 void Frontend::key(unsigned keycode, bool down) {
-  ASSERT_NE(keyboard_, nullptr);
+  if (keyboard_ == nullptr) throw std::logic_error("the core has no keyboard callback");
   keyboard_(down, keycode, 0, 0);
 }
 

@@ -38,6 +38,7 @@ class Frontend {
   int video_frames = 0;
   std::vector<std::int16_t> audio;         // every stereo pair so far
   std::vector<std::size_t> audio_batches;  // the pairs of each batch
+  int single_samples = 0;                  // sent one pair at a time
   retro_system_av_info av{};
   retro_system_info info{};
 

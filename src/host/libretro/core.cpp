@@ -58,6 +58,7 @@ struct Core {
   model::SpeakerFilter filter = model::SpeakerFilter::on;
   bool bitmasks = false;
   bool shutdown_asked = false;
+  unsigned long long runs = 0;  // frames the frontend has asked for since the start
 
   GameRunner runner;
   FrameAudio audio{model::SpeakerFilter::on};
@@ -119,6 +120,10 @@ void Core::run() {
 
   input_poll();
   key_bytes.pad(keys_of_pad(read_pad()), bytes);
+  for (const std::uint8_t byte : bytes) {
+    log(RETRO_LOG_DEBUG, "run %llu, frame %u: key byte 0x%02X", runs, runner.session().frames(),
+        byte);
+  }
   runner.run_frame(bytes);
   bytes.clear();
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
@@ -132,6 +137,7 @@ void Core::run() {
                 model::image_width * sizeof(std::uint32_t));
   audio.render_frame(samples);
   audio_batch(samples.data(), samples.size() / 2);
+  ++runs;
 
   if (runner.exited() && !shutdown_asked) {
     shutdown_asked = true;
@@ -314,6 +320,8 @@ RETRO_API bool retro_unserialize(const void* data, size_t size) {
     log(RETRO_LOG_ERROR, "refused a state: %s", Session::describe(fault));
     return false;
   }
+  log(RETRO_LOG_DEBUG, "run %llu: state loaded at frame %u, back to frame %u", core->runs,
+      core->runner.session().frames(), session.frames());
   core->start(session);
   return true;
 }
