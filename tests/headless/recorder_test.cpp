@@ -18,7 +18,7 @@
 namespace vortelan::testing {
 namespace {
 
-using headless::ScreenImage;
+using model::ScreenImage;
 
 // A GIF played back: the screen after each frame and when that frame starts, in hundredths.
 struct Playback {

@@ -17,7 +17,7 @@ void HeadlessPc::take_shot(const std::string& name) {
   const auto found = recorders_.shots->find(name);
   if (found == recorders_.shots->end()) return;
   files::Output& output = *found->second;
-  capture_screen(*this, image_);
+  model::capture_screen(*this, image_);
   std::vector<unsigned char> png;
   if (!encode_png(image_, png)) {
     failure_ = "cannot write " + output.path() + ": the PNG encoder failed";
@@ -38,7 +38,7 @@ void HeadlessPc::advancing(std::uint64_t to_ns) {
 
 void HeadlessPc::record_screen() {
   if (recorders_.gif == nullptr || !take_screen_change()) return;
-  capture_screen(*this, image_);
+  model::capture_screen(*this, image_);
   recorders_.gif->screen(time_ns(), image_);
 }
 

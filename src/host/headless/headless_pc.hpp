@@ -6,10 +6,10 @@
 
 #include "host/files/output.hpp"
 #include "host/headless/gif_writer.hpp"
-#include "host/headless/screen_image.hpp"
 #include "host/headless/script.hpp"
 #include "host/headless/trace.hpp"
 #include "host/headless/wav_writer.hpp"
+#include "host/model/screen_image.hpp"
 #include "host/model/virtual_pc.hpp"
 
 namespace vortelan::headless {
@@ -52,7 +52,7 @@ class HeadlessPc final : public model::VirtualPc {
 
   Recorders recorders_;
   ScriptCommands& commands_;
-  ScreenImage image_{};
+  model::ScreenImage image_{};
   std::string failure_;
 };
 

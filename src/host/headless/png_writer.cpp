@@ -10,7 +10,7 @@ namespace vortelan::headless {
 namespace {
 
 constexpr int bits_per_pixel = 2;
-constexpr int row_bytes = image_width * bits_per_pixel / 8;
+constexpr int row_bytes = model::image_width * bits_per_pixel / 8;
 // An image of 16,000 bytes of pixels cannot grow beyond this even stored uncompressed.
 constexpr std::size_t png_capacity = 64 * 1024;
 
@@ -40,8 +40,9 @@ bool encode(png_bytep* rows, Buffer* buffer) {
     return false;
   }
   png_set_write_fn(png, buffer, append, flush);
-  png_set_IHDR(png, info, image_width, image_height, bits_per_pixel, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, model::image_width, model::image_height, bits_per_pixel,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color palette[4];
   for (int i = 0; i < 4; ++i) {
     palette[i].red = model::mode5_colours[i].r;
@@ -58,14 +59,14 @@ bool encode(png_bytep* rows, Buffer* buffer) {
 
 }  // namespace
 
-bool encode_png(const ScreenImage& image, std::vector<unsigned char>& png) {
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(row_bytes) * image_height, 0);
-  png_bytep rows[image_height];
-  for (int y = 0; y < image_height; ++y) {
+bool encode_png(const model::ScreenImage& image, std::vector<unsigned char>& png) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(row_bytes) * model::image_height, 0);
+  png_bytep rows[model::image_height];
+  for (int y = 0; y < model::image_height; ++y) {
     unsigned char* row = pixels.data() + static_cast<std::size_t>(y) * row_bytes;
-    for (int x = 0; x < image_width; ++x) {
+    for (int x = 0; x < model::image_width; ++x) {
       row[x / 4] = static_cast<unsigned char>(
-          row[x / 4] | ((image[y * image_width + x] & 3) << (6 - 2 * (x % 4))));
+          row[x / 4] | ((image[y * model::image_width + x] & 3) << (6 - 2 * (x % 4))));
     }
     rows[y] = row;
   }

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <variant>
 
-#include "host/headless/screen_image.hpp"
 #include "host/headless/script.hpp"
 #include "host/headless/trace.hpp"
+#include "host/model/screen_image.hpp"
 #include "host/model/virtual_pc.hpp"
 
 namespace {
@@ -31,7 +31,7 @@ class NodePc final : public model::VirtualPc {
 
  protected:
   void take_shot(const std::string& name) override {
-    headless::capture_screen(*this, image_);
+    model::capture_screen(*this, image_);
     std::ofstream file(shots_ + "/" + name + ".screen", std::ios::binary);
     file.write(reinterpret_cast<const char*>(image_.data()),
                static_cast<std::streamsize>(image_.size()));
@@ -47,7 +47,7 @@ class NodePc final : public model::VirtualPc {
 
  private:
   std::string shots_;
-  headless::ScreenImage image_{};
+  model::ScreenImage image_{};
 };
 
 int usage(const char* message) {

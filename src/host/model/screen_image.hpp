@@ -5,7 +5,7 @@
 
 #include "host/model/model_pc.hpp"
 
-namespace vortelan::headless {
+namespace vortelan::model {
 
 inline constexpr int image_width = 320;
 inline constexpr int image_height = 200;
@@ -15,6 +15,6 @@ using ScreenImage = std::array<std::uint8_t, image_width * image_height>;
 
 // The screen of a modelled PC. In a text mode there is no picture of mode 5 to show, so the
 // image is black.
-void capture_screen(const model::ModelPc& pc, ScreenImage& image);
+void capture_screen(const ModelPc& pc, ScreenImage& image);
 
-}  // namespace vortelan::headless
+}  // namespace vortelan::model

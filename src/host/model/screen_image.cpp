@@ -1,11 +1,11 @@
-#include "host/headless/screen_image.hpp"
+#include "host/model/screen_image.hpp"
 
 #include "machine/graphics.hpp"
 
-namespace vortelan::headless {
+namespace vortelan::model {
 
-void capture_screen(const model::ModelPc& pc, ScreenImage& image) {
-  if (pc.video_mode().number != model::mode5) {
+void capture_screen(const ModelPc& pc, ScreenImage& image) {
+  if (pc.video_mode().number != mode5) {
     image.fill(0);
     return;
   }
@@ -15,4 +15,4 @@ void capture_screen(const model::ModelPc& pc, ScreenImage& image) {
   }
 }
 
-}  // namespace vortelan::headless
+}  // namespace vortelan::model

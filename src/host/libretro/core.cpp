@@ -1,0 +1,343 @@
+// The libretro API: the game as a core that a frontend drives one frame at a time. It needs no
+// content. See README.md beside this file for the frames, the input and the save states.
+#include <libretro-common/libretro.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "game/texts.hpp"
+#include "host/libretro/frame_audio.hpp"
+#include "host/libretro/game_runner.hpp"
+#include "host/libretro/input_map.hpp"
+#include "host/libretro/session.hpp"
+#include "host/model/screen_image.hpp"
+
+#ifndef VORTELAN_VERSION
+#define VORTELAN_VERSION "unknown"
+#endif
+
+namespace vortelan::libretro {
+
+namespace {
+
+constexpr const char* language_key = "vortelan_language";
+constexpr const char* filter_key = "vortelan_speaker_filter";
+
+retro_environment_t environment = nullptr;
+retro_video_refresh_t video_refresh = nullptr;
+retro_audio_sample_batch_t audio_batch = nullptr;
+retro_input_poll_t input_poll = nullptr;
+retro_input_state_t input_state = nullptr;
+retro_log_printf_t frontend_log = nullptr;
+
+void log(retro_log_level level, const char* format, ...) {
+  char text[256];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  if (frontend_log != nullptr) {
+    frontend_log(level, "[Vortelan] %s\n", text);
+  } else if (level >= RETRO_LOG_WARN) {
+    std::fprintf(stderr, "[Vortelan] %s\n", text);
+  }
+}
+
+// The buttons read each frame when the frontend cannot give them all in one mask, in this order.
+constexpr unsigned polled_buttons[] = {RETRO_DEVICE_ID_JOYPAD_B,      RETRO_DEVICE_ID_JOYPAD_Y,
+                                       RETRO_DEVICE_ID_JOYPAD_SELECT, RETRO_DEVICE_ID_JOYPAD_LEFT,
+                                       RETRO_DEVICE_ID_JOYPAD_RIGHT,  RETRO_DEVICE_ID_JOYPAD_A,
+                                       RETRO_DEVICE_ID_JOYPAD_X,      RETRO_DEVICE_ID_JOYPAD_R2};
+
+// Everything of a loaded game.
+struct Core {
+  Language language = Language::Slovenian;  // for the next start of the program
+  model::SpeakerFilter filter = model::SpeakerFilter::on;
+  bool bitmasks = false;
+  bool shutdown_asked = false;
+  unsigned long long runs = 0;  // frames the frontend has asked for since the start
+
+  GameRunner runner;
+  FrameAudio audio{model::SpeakerFilter::on};
+  KeyBytes key_bytes;
+  std::vector<std::uint8_t> bytes;  // for the coming frame
+  model::ScreenImage image{};
+  std::vector<std::uint32_t> pixels =
+      std::vector<std::uint32_t>(model::image_width * model::image_height);
+  std::vector<std::int16_t> samples;
+
+  void read_options();
+  void start(const Session& session);
+  std::uint16_t read_pad();
+  void run();
+};
+
+std::unique_ptr<Core> core;
+
+const char* option(const char* key) {
+  retro_variable variable{key, nullptr};
+  if (!environment(RETRO_ENVIRONMENT_GET_VARIABLE, &variable)) return nullptr;
+  return variable.value;
+}
+
+void Core::read_options() {
+  if (const char* value = option(language_key)) language_from_code(value, language);
+  if (const char* value = option(filter_key)) {
+    filter =
+        std::strcmp(value, "disabled") == 0 ? model::SpeakerFilter::off : model::SpeakerFilter::on;
+  }
+  audio.set_filter(filter);
+}
+
+void Core::start(const Session& session) {
+  runner.restart(session);
+  audio.start(session.frames());
+  for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
+  key_bytes.game_holds(keys_held_after(session));
+  bytes.clear();
+  // A session that had ended was the frontend's to close, when it did.
+  shutdown_asked = runner.exited();
+}
+
+std::uint16_t Core::read_pad() {
+  if (bitmasks) {
+    return static_cast<std::uint16_t>(
+        input_state(0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_MASK));
+  }
+  std::uint16_t buttons = 0;
+  for (const unsigned id : polled_buttons) {
+    if (input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0) buttons |= std::uint16_t(1u << id);
+  }
+  return buttons;
+}
+
+void Core::run() {
+  bool updated = false;
+  if (environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) read_options();
+
+  input_poll();
+  key_bytes.pad(keys_of_pad(read_pad()), bytes);
+  for (const std::uint8_t byte : bytes) {
+    log(RETRO_LOG_DEBUG, "run %llu, frame %u: key byte 0x%02X", runs, runner.session().frames(),
+        byte);
+  }
+  runner.run_frame(bytes);
+  bytes.clear();
+  for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
+
+  model::capture_screen(runner.pc(), image);
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    const model::Rgb c = model::mode5_colours[image[i]];
+    pixels[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  }
+  video_refresh(pixels.data(), model::image_width, model::image_height,
+                model::image_width * sizeof(std::uint32_t));
+  audio.render_frame(samples);
+  audio_batch(samples.data(), samples.size() / 2);
+  ++runs;
+
+  if (runner.exited() && !shutdown_asked) {
+    shutdown_asked = true;
+    log(RETRO_LOG_INFO, "the program has ended");
+    environment(RETRO_ENVIRONMENT_SHUTDOWN, nullptr);
+  }
+}
+
+void keyboard_event(bool down, unsigned keycode, std::uint32_t, std::uint16_t) {
+  if (core) core->key_bytes.keyboard(game_key_of_keyboard(keycode), down, core->bytes);
+}
+
+void set_options() {
+  static retro_core_option_v2_definition definitions[] = {
+      {language_key,
+       "Language",
+       nullptr,
+       "The language of the game's texts. It takes effect when the game restarts.",
+       nullptr,
+       nullptr,
+       {{"sl", "Slovenian"}, {"en", "English"}, {nullptr, nullptr}},
+       "sl"},
+      {filter_key,
+       "Speaker filter",
+       nullptr,
+       "The sound through the narrow band of a small speaker, as the PC's speaker sounded.",
+       nullptr,
+       nullptr,
+       {{"enabled", nullptr}, {"disabled", nullptr}, {nullptr, nullptr}},
+       "enabled"},
+      {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {{nullptr, nullptr}}, nullptr},
+  };
+  static retro_core_options_v2 options{nullptr, definitions};
+  unsigned version = 0;
+  if (environment(RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION, &version) && version >= 2) {
+    environment(RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2, &options);
+    return;
+  }
+  static retro_variable variables[] = {
+      {language_key, "Language; sl|en"},
+      {filter_key, "Speaker filter; enabled|disabled"},
+      {nullptr, nullptr},
+  };
+  environment(RETRO_ENVIRONMENT_SET_VARIABLES, variables);
+}
+
+void describe_input() {
+  static const retro_input_descriptor descriptors[] = {
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_B, "Space (smoke)"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_R2, "Space (smoke)"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_Y, "1 (yes, normal mode)"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_LEFT, "1 (yes, normal mode)"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_X, "2 (no, cancer mode)"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_RIGHT, "2 (no, cancer mode)"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_A, "Esc (health warning, quit)"},
+      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_SELECT, "Esc (health warning, quit)"},
+      {0, 0, 0, 0, nullptr},
+  };
+  environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS,
+              const_cast<retro_input_descriptor*>(descriptors));
+}
+
+}  // namespace
+
+}  // namespace vortelan::libretro
+
+using namespace vortelan::libretro;
+
+RETRO_API unsigned retro_api_version() {
+  return RETRO_API_VERSION;
+}
+
+RETRO_API void retro_set_environment(retro_environment_t callback) {
+  environment = callback;
+  bool no_game = true;
+  environment(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &no_game);
+  set_options();
+}
+
+RETRO_API void retro_set_video_refresh(retro_video_refresh_t callback) {
+  video_refresh = callback;
+}
+
+RETRO_API void retro_set_audio_sample(retro_audio_sample_t) {}
+
+RETRO_API void retro_set_audio_sample_batch(retro_audio_sample_batch_t callback) {
+  audio_batch = callback;
+}
+
+RETRO_API void retro_set_input_poll(retro_input_poll_t callback) {
+  input_poll = callback;
+}
+
+RETRO_API void retro_set_input_state(retro_input_state_t callback) {
+  input_state = callback;
+}
+
+RETRO_API void retro_init() {
+  retro_log_callback logging{};
+  frontend_log = environment(RETRO_ENVIRONMENT_GET_LOG_INTERFACE, &logging) ? logging.log : nullptr;
+}
+
+RETRO_API void retro_deinit() {
+  core.reset();
+  frontend_log = nullptr;
+}
+
+RETRO_API void retro_get_system_info(retro_system_info* info) {
+  *info = {};
+  info->library_name = "Vortelan";
+  info->library_version = VORTELAN_VERSION;
+  info->valid_extensions = "";
+  info->need_fullpath = false;
+  info->block_extract = true;
+}
+
+RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
+  *info = {};
+  info->geometry.base_width = info->geometry.max_width = vortelan::model::image_width;
+  info->geometry.base_height = info->geometry.max_height = vortelan::model::image_height;
+  info->geometry.aspect_ratio = 4.0f / 3.0f;
+  info->timing.fps = frames_per_second;
+  info->timing.sample_rate = vortelan::model::Synth::sample_rate;
+}
+
+RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
+
+RETRO_API bool retro_load_game(const retro_game_info*) {
+  retro_pixel_format format = RETRO_PIXEL_FORMAT_XRGB8888;
+  if (!environment(RETRO_ENVIRONMENT_SET_PIXEL_FORMAT, &format)) {
+    log(RETRO_LOG_ERROR, "the frontend cannot show XRGB8888 pixels");
+    return false;
+  }
+  describe_input();
+  retro_keyboard_callback keyboard{keyboard_event};
+  environment(RETRO_ENVIRONMENT_SET_KEYBOARD_CALLBACK, &keyboard);
+
+  core = std::make_unique<Core>();
+  core->bitmasks = environment(RETRO_ENVIRONMENT_GET_INPUT_BITMASKS, nullptr);
+  core->read_options();
+  core->start(Session(static_cast<std::uint8_t>(core->language)));
+  return true;
+}
+
+RETRO_API bool retro_load_game_special(unsigned, const retro_game_info*, size_t) {
+  return false;
+}
+
+RETRO_API void retro_unload_game() {
+  core.reset();
+}
+
+RETRO_API void retro_reset() {
+  if (core) core->start(Session(static_cast<std::uint8_t>(core->language)));
+}
+
+RETRO_API void retro_run() {
+  if (core) core->run();
+}
+
+RETRO_API size_t retro_serialize_size() {
+  return Session::state_size;
+}
+
+RETRO_API bool retro_serialize(void* data, size_t size) {
+  if (!core) return false;
+  if (!core->runner.session().write({static_cast<std::uint8_t*>(data), size})) {
+    log(RETRO_LOG_WARN, "the session is too long to save");
+    return false;
+  }
+  return true;
+}
+
+RETRO_API bool retro_unserialize(const void* data, size_t size) {
+  if (!core) return false;
+  Session session;
+  const Session::Fault fault =
+      Session::read({static_cast<const std::uint8_t*>(data), size}, session);
+  if (fault != Session::Fault::none) {
+    log(RETRO_LOG_ERROR, "refused a state: %s", Session::describe(fault));
+    return false;
+  }
+  log(RETRO_LOG_DEBUG, "run %llu: state loaded at frame %u, back to frame %u", core->runs,
+      core->runner.session().frames(), session.frames());
+  core->start(session);
+  return true;
+}
+
+RETRO_API void retro_cheat_reset() {}
+
+RETRO_API void retro_cheat_set(unsigned, bool, const char*) {}
+
+RETRO_API unsigned retro_get_region() {
+  return RETRO_REGION_NTSC;
+}
+
+RETRO_API void* retro_get_memory_data(unsigned) {
+  return nullptr;
+}
+
+RETRO_API size_t retro_get_memory_size(unsigned) {
+  return 0;
+}
