@@ -145,12 +145,12 @@ test('fullscreen on the button, on F11 and on Alt+Enter', async () => {
   const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.equal(await fullscreen(), 'stage');
+  assert.equal(await fullscreen(), 'play');
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement === null);
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.equal(await fullscreen(), 'stage');
+  assert.equal(await fullscreen(), 'play');
   await page.keyboard.press('Alt+Enter');
   await page.waitForFunction(() => document.fullscreenElement === null);
 });

@@ -23,6 +23,7 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves a folder on 127.0.0.1 at a port of the system's choosing.
@@ -60,8 +61,10 @@ function chromiumPath() {
 }
 
 // Debian's Chromium, headless, with its profile in a temporary folder that close() removes.
-// Sound may start without a key press unless the browser's usual rule is asked for.
-export async function launch({ usualAutoplay = false } = {}) {
+// Sound may start without a key press unless the browser's usual rule is asked for. The
+// browser asks for Slovenian unless told otherwise; options go to the browser's context (a
+// phone's viewport and touch, say).
+export async function launch({ usualAutoplay = false, locale = 'sl-SI', ...options } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'vortelan-chromium-'));
   const args = [
     '--headless',
@@ -80,6 +83,8 @@ export async function launch({ usualAutoplay = false } = {}) {
     args,
     acceptDownloads: true,
     viewport: { width: 960, height: 800 },
+    locale,
+    ...options,
   });
   return {
     context,
@@ -168,6 +173,25 @@ export function readText(screen, glyphs, x, y, n) {
 }
 
 export const readCentred = (screen, glyphs, y, n) => readText(screen, glyphs, 160 - 4 * n, y, n);
+
+// The gauge's level: its filled rows, counted up from the interior's bottom row.
+export function gaugeLevel(screen) {
+  let level = 0;
+  while (level < 101 && screen[(131 - level) * 320 + 20] === 3) level += 1;
+  return level;
+}
+
+// Waits until a line of text from (x, y) reads as given.
+export async function waitForTextAt(page, glyphs, x, y, text, timeout = 10000) {
+  const until = Date.now() + timeout;
+  let seen = '';
+  while (Date.now() < until) {
+    seen = readText(await readScreen(page), glyphs, x, y, text.length);
+    if (seen === text) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`the text at ${x},${y} reads "${seen}", not "${text}"`);
+}
 
 // Waits until a centred line reads as given.
 export async function waitForText(page, glyphs, y, text, timeout = 10000) {
