@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: runs the scripts in docs/scripts through the headless
-# host, writing their shots as PNGs and one run as an animated GIF into docs/images.
+# host, writing their shots as PNGs (the English screens in docs/images/en) and one run as an
+# animated GIF into docs/images.
 #   scripts/make-screenshots.sh [PATH-TO-VORTELAN]
 # Without a path it builds the program with the default preset first.
 set -euo pipefail
@@ -16,5 +17,7 @@ fi
 images=docs/images
 mkdir -p "$images"
 "$vortelan" --headless docs/scripts/tour.script --shots "$images"
+mkdir -p "$images/en"
+"$vortelan" --headless docs/scripts/tour.script --language en --shots "$images/en"
 "$vortelan" --headless docs/scripts/puff.script --gif "$images/puff.gif"
-ls -l "$images"
+ls -l "$images" "$images/en"

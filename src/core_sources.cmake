@@ -6,6 +6,7 @@ set(VORTELAN_CORE_SOURCES
   game/menus.cpp
   game/animations.cpp
   game/main_loop.cpp
+  game/texts.cpp
   draw/glyph_table.cpp
   draw/text.cpp
   draw/play_field.cpp

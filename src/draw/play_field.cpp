@@ -2,6 +2,7 @@
 
 #include "draw/text.hpp"
 #include "game/game_state.hpp"
+#include "game/texts.hpp"
 #include "machine/graphics.hpp"
 
 namespace vortelan {
@@ -94,9 +95,9 @@ void draw_play_screen() {
   draw_figure();
   draw_arm(Rest);
   reset_gauge();
-  draw_text(0, 0, "TOČKE:  "_cp852, 1);
+  draw_text(0, 0, texts->score_label, 1);
   draw_number(64, 0, game_state.score);
-  draw_text(0, 8, "REKORD: "_cp852, 1);
+  draw_text(0, 8, texts->record_label, 1);
   draw_number(64, 8, game_state.record);
 }
 

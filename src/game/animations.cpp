@@ -6,6 +6,7 @@
 #include "draw/text.hpp"
 #include "game/game_state.hpp"
 #include "game/play_tone.hpp"
+#include "game/texts.hpp"
 #include "machine/graphics.hpp"
 #include "machine/math.hpp"
 #include "machine/random.hpp"
@@ -89,7 +90,7 @@ void death_sequence() {
 
   for (std::uint16_t s = 1; s <= 3; ++s) {
     draw_play_screen();
-    draw_text_centred_scaled("UMRLI STE"_cp852, s);
+    draw_text_centred_scaled(texts->death_caption, s);
     play_tone(440);
     pause_ms(150);
     speaker_off();
@@ -99,7 +100,7 @@ void death_sequence() {
   if (game_state.score > game_state.record) {
     game_state.record = game_state.score;
     // The record field on the screen still shows the old record until the next play screen.
-    draw_text_centred("NOV REKORD!"_cp852, 120);
+    draw_text_centred(texts->new_record, 120);
     fanfare();
   }
   pause_ms(3000);

@@ -3,6 +3,7 @@
 #include "draw/text.hpp"
 #include "game/game_state.hpp"
 #include "game/play_tone.hpp"
+#include "game/texts.hpp"
 #include "machine/frame.hpp"
 #include "machine/graphics.hpp"
 #include "machine/keyboard.hpp"
@@ -16,7 +17,6 @@ std::uint16_t previous_mode = no_mode_yet;
 namespace {
 
 constexpr const char* title = "VORTELAN"_cp852;
-constexpr const char* credit_line = "Različica za današnje računalnike"_cp852;
 
 void zoom_title() {
   for (std::uint16_t s = 5; s >= 1; --s) {
@@ -61,8 +61,8 @@ void ask_sound() {
   // Entering the mode leaves the screen blank.
   set_graphics_mode(graphics_mode);
   install_keyboard_handler();
-  draw_text_centred("ŽELITE ZVOK?"_cp852, 96);
-  draw_text_centred("1: DA, 2: NE"_cp852, 104);
+  draw_text_centred(texts->sound_question, 96);
+  draw_text_centred(texts->sound_answers, 104);
   for (;;) {
     if (key_state.key1_down) {
       game_state.sound_enabled = 1;
@@ -77,13 +77,13 @@ void ask_sound() {
 
 void show_title_and_choose_mode() {
   zoom_title();
-  draw_text_centred(credit_line, 120);
-  draw_text_centred("PRITISNITE PRESLEDNICO..."_cp852, 136);
+  draw_text_centred(texts->credit_line, 120);
+  draw_text_centred(texts->title_prompt, 136);
   wait_for_space_or_escape();
 
   clear_screen();
-  draw_text_centred("PRITISNITE 1 ZA NAVADEN NAČIN"_cp852, 100);
-  draw_text_centred("ALI 2 ZA RAKAV NAČIN"_cp852, 116);
+  draw_text_centred(texts->normal_mode_line, 100);
+  draw_text_centred(texts->cancer_mode_line, 116);
   game_state.mode = choose_mode();
 
   // A game in the same mode as the one before keeps the record; a change of mode clears it.
@@ -95,9 +95,9 @@ void show_title_and_choose_mode() {
 
 void quit_with_health_warning() {
   clear_screen();
-  draw_text_centred("MINISTER ZA ZDRAVSTVO OPOZARJA:"_cp852, 80);
-  draw_text_centred("KAJENJE ŠKODUJE VAM IN LJUDEM OKOLI VAS."_cp852, 96);
-  draw_text_centred("OPUSTITE KAJENJE: POKLIČITE 080 27 77."_cp852, 104);
+  draw_text_centred(texts->warning_heading, 80);
+  draw_text_centred(texts->warning_harm, 96);
+  draw_text_centred(texts->warning_help, 104);
   // Only a fresh press ends the program: first both keys must be up.
   while (key_state.escape_down || key_state.space_down) {
   }

@@ -368,11 +368,14 @@ class Session:
 
     def run(self):
         os.makedirs(self.reference, exist_ok=True)
-        subprocess.run([self.args.reference_tool, self.reference], check=True)
+        language = ["--language", "en"] if self.args.english else []
+        subprocess.run([self.args.reference_tool] + language + [self.reference], check=True)
         self.dosbox.add_file(self.args.game, "VORTELAN.COM")
         self.dosbox.add_file(self.args.probe, "PROBE.COM")
         probe = "probe.com /50" if self.args.fifty_rows else "probe.com"
-        batch = ["%s BEFORE.TXT" % probe, "vortelan.com"] + errorlevel_chain("EXIT.TXT") + \
+        # The switch in lower case: DOS's switches are read in either case.
+        game = "vortelan.com /en" if self.args.english else "vortelan.com"
+        batch = ["%s BEFORE.TXT" % probe, game] + errorlevel_chain("EXIT.TXT") + \
                 ["probe.com AFTER.TXT"]
         try:
             self.display = Display(self.args.xvfb)
@@ -397,7 +400,7 @@ class Session:
 
     def play(self):
         k = self.keyboard
-        if self.args.fifty_rows:
+        if self.args.fifty_rows or self.args.english:
             # Straight out: no sound, Escape at the title, Space at the health warning.
             self.wait_for_screen("sound", self.showing("sound"))
             k.press("2")
@@ -434,7 +437,8 @@ class Session:
 # --- Checks -------------------------------------------------------------------------------
 
 def check_screens(args):
-    names = ["sound", "title", "warning"] if args.fifty_rows else \
+    short = args.fifty_rows or args.english
+    names = ["sound", "title", "warning"] if short else \
         ["sound", "title", "menu", "play", "warning"]
     bad = []
     for name in names:
@@ -447,7 +451,7 @@ def check_screens(args):
         print("%s: %d pixels differ%s" % (name, count, " in %s" % (box,) if box else ""))
         if count:
             bad.append("%s: %d pixels differ from the reference, within %s" % (name, count, box))
-    if not args.fifty_rows:
+    if not short:
         # The score depends on how many ticks Space was held, which xdotool cannot fix; the
         # screen has to be the model's after a puff of some length.
         shot = os.path.join(args.out, "puffed.png")
@@ -612,6 +616,8 @@ def main():
     parser.add_argument("--reference-tool")
     parser.add_argument("--fifty-rows", action="store_true",
                         help="start the game from a 50-row text screen, and leave at once")
+    parser.add_argument("--english", action="store_true",
+                        help="start the game with /EN, and leave at once")
     args = parser.parse_args()
     if args.command == "session":
         shutil.rmtree(args.out, ignore_errors=True)

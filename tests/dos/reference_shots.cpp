@@ -1,12 +1,13 @@
-// reference_shots DIR: the screens that the DOSBox session must show, rendered by the same core
-// on the modelled PC, as DIR/NAME.ppm. The keys follow the session's path: 1 for sound, Space
-// past the title, 1 for the normal game (sound, title, menu, play), then Escape (warning); and
-// in further runs one puff of Space from the play screen instead (puffed_TICKS, for each
-// length of the puff in ticks).
+// reference_shots [--language CODE] DIR: the screens that the DOSBox session must show, rendered by
+// the same core on the modelled PC, as DIR/NAME.ppm. The keys follow the session's path: 1 for
+// sound, Space past the title, 1 for the normal game (sound, title, menu, play), then Escape
+// (warning); and in further runs one puff of Space from the play screen instead (puffed_TICKS, for
+// each length of the puff in ticks). The texts are in the language given, Slovenian by default.
 
 #include <cstdio>
 #include <string>
 
+#include "game/texts.hpp"
 #include "host/model/model_pc.hpp"
 #include "host/model/tick_clock.hpp"
 #include "host/model/virtual_pc.hpp"
@@ -75,10 +76,17 @@ void play_to_the_game(ShotPc& pc, bool with_shots) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vortelan::Language language = vortelan::Language::Slovenian;
+  if (argc == 4 && std::string(argv[1]) == "--language" &&
+      vortelan::language_from_code(argv[2], language)) {
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: reference_shots DIR\n");
+    std::fprintf(stderr, "usage: reference_shots [--language sl|en] DIR\n");
     return 2;
   }
+  vortelan::select_language(language);
   using Kind = vortelan::model::TimedCommand::Kind;
   bool ok = true;
   {

@@ -153,6 +153,16 @@ inline void halt_unless_changed(std::uint16_t segment, std::uint16_t offset,
   __builtin_unreachable();
 }
 
+// INT 21h function 40h on handle 1: text to standard output, which DOS may have redirected.
+inline void write_standard_output(const char* text, std::uint16_t length) {
+  Registers r;
+  r.eax = 0x4000u;
+  r.ebx = 1;
+  r.ecx = length;
+  r.edx = offset_of(text);
+  interrupt<0x21>(r);
+}
+
 // INT 21h function 35h: the vector's handler, which DOS answers in ES:BX.
 struct Vector {
   std::uint16_t segment;

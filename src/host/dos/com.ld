@@ -6,6 +6,9 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
+/* The command tail that DOS leaves in the PSP, below the image. */
+psp_command_tail = 0x80;
+
 SECTIONS
 {
   . = 0x100;

@@ -15,6 +15,7 @@ SCRIPT is a file, or - for standard input.
   --speaker-filter on|off  the WAV as a small speaker plays it, or plain (default on)
   --gif FILE               record the screen as an animated GIF
   --start-tick N           the BIOS tick count at the start, 0 to 1573039 (default 0)
+  --language sl|en         the game's texts in Slovenian or English (default sl)
   --help                   show this text
 
 The script has one command a line, TIME VERB [ARGUMENT]; TIME is in milliseconds since the
@@ -67,6 +68,7 @@ std::variant<Options, std::string> read_command_line(std::span<const std::string
   bool have_script = false;
   bool have_start_tick = false;
   bool have_filter = false;
+  bool have_language = false;
   bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -128,6 +130,17 @@ std::variant<Options, std::string> read_command_line(std::span<const std::string
         return "--speaker-filter must be on or off, not '" + std::string(*text) + "'";
       }
       have_filter = true;
+    } else if (name == "--language") {
+      const auto text = take_value();
+      if (!text) return "--language needs sl or en";
+      if (have_language) return "--language is given twice";
+      // The code is read as a C string: a NUL inside the value must not cut it short.
+      const std::string code(*text);
+      if (code.find('\0') != std::string::npos ||
+          !language_from_code(code.c_str(), options.language)) {
+        return "--language must be sl or en, not '" + code + "'";
+      }
+      have_language = true;
     } else {
       return "unknown option " + std::string(argument);
     }

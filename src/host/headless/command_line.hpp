@@ -7,12 +7,13 @@
 #include <string_view>
 #include <variant>
 
+#include "game/texts.hpp"
 #include "host/model/synth.hpp"
 
 namespace vortelan::headless {
 
 // vortelan --headless SCRIPT [--shots DIR] [--trace FILE] [--wav FILE] [--gif FILE]
-//                            [--start-tick N] [--speaker-filter on|off]
+//                            [--start-tick N] [--speaker-filter on|off] [--language sl|en]
 struct Options {
   std::string script;  // "-": standard input
   std::optional<std::string> shots;
@@ -21,6 +22,7 @@ struct Options {
   std::optional<std::string> gif;
   std::uint32_t start_tick = 0;
   model::SpeakerFilter speaker_filter = model::SpeakerFilter::on;
+  Language language = Language::Slovenian;
   bool help = false;
 };
 

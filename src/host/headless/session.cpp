@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/texts.hpp"
 #include "host/headless/gif_writer.hpp"
 #include "host/headless/headless_pc.hpp"
 #include "host/headless/output_file.hpp"
@@ -92,6 +93,7 @@ bool run_session(const Options& options, const Script& script, std::string& fail
   Outputs outputs;
   if (!outputs.open(options, failure)) return false;
 
+  select_language(options.language);
   HeadlessPc pc(options.start_tick, outputs.recorders(options));
   for (const model::TimedCommand& command : script.commands) pc.add(command);
   pc.run();
