@@ -272,13 +272,27 @@ export function decodePng(bytes) {
   return { width, height, colours: toColours(rgb, 3) };
 }
 
+// The native program, for comparing with: VORTELAN_NATIVE, or the usual build folders.
+export function nativeHost() {
+  const candidates = process.env.VORTELAN_NATIVE
+    ? [process.env.VORTELAN_NATIVE]
+    : ['build/ci', 'build/default', 'build/web-native'].map((b) =>
+        join(root, b, 'src/app/vortelan'),
+      );
+  const found = candidates.find((path) => existsSync(path));
+  if (!found) {
+    throw new Error(`no native vortelan at ${candidates.join(', ')} (set VORTELAN_NATIVE)`);
+  }
+  return found;
+}
+
 // The site served and a browser started for the tests of one file, both stopped after them:
 // the fields are there once the file's tests run.
-export function siteAndBrowser() {
+export function siteAndBrowser(options = {}) {
   const shared = { server: undefined, browser: undefined };
   before(async () => {
     shared.server = await serve(site);
-    shared.browser = await launch();
+    shared.browser = await launch(options);
   });
   after(async () => {
     await shared.browser?.close();

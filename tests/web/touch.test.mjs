@@ -46,22 +46,25 @@ async function keepShot(page, name) {
 
 const bytesSent = (page) => page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte));
 
-// Fingers by their identifiers, through the browser's own touch input: each call gives every
-// finger that is down after it, and a finger left out has lifted.
+// Fingers by their identifiers, through the browser's own touch input: a touch start carries
+// every finger that is down, a touch end the one that lifts.
 async function fingers(page) {
   const session = await page.context().newCDPSession(page);
   const box = await page.locator('#screen').boundingBox();
-  let down = [];
-  return async (...ids) => {
-    const points = ids.map((id) => ({
-      x: box.x + box.width * (0.3 + 0.2 * id),
-      y: box.y + box.height / 2,
-      id,
-    }));
-    const adding = ids.some((id) => !down.includes(id));
-    const type = points.length === 0 ? 'touchEnd' : adding ? 'touchStart' : 'touchMove';
-    await session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-    down = ids;
+  const point = (id) => ({
+    x: box.x + box.width * (0.3 + 0.2 * id),
+    y: box.y + box.height / 2,
+    id,
+  });
+  const down = new Set();
+  const dispatch = (type, ids) =>
+    session.send('Input.dispatchTouchEvent', { type, touchPoints: ids.map(point) });
+  return {
+    down: (id) => dispatch('touchStart', [...down.add(id)]),
+    up: (id) => {
+      down.delete(id);
+      return dispatch('touchEnd', [id]);
+    },
   };
 }
 
@@ -139,18 +142,18 @@ test('portrait: the buttons answer, a finger on the picture smokes a puff, a sec
     window.addEventListener('touchstart', (e) => window.touchPrevented.push(e.defaultPrevented));
     window.addEventListener('touchend', (e) => window.touchesLeft.push(e.touches.length));
   });
-  await touch(0);
-  await touch();
+  await touch.down(0);
+  await touch.up(0);
   await waitForText(page, glyphs, 100, 'PRITISNITE 1 ZA NAVADEN NAČIN');
   assert.deepEqual(await page.evaluate(() => window.touchPrevented), [true]);
   await page.tap('#touch-keys [data-code="Digit1"]');
   await waitForTextAt(page, glyphs, 0, 0, 'TOČKE:           0');
 
   // Touch and hold: the gauge rises; let go: it is banked as the score.
-  await touch(0);
+  await touch.down(0);
   await page.waitForTimeout(1200);
   const gauge = gaugeLevel(await readScreen(page));
-  await touch();
+  await touch.up(0);
   assert.ok(gauge >= 5 && gauge < 100, `the gauge rose to ${gauge}`);
   let score = 0;
   for (let i = 0; i < 100 && score === 0; ++i) {
@@ -161,18 +164,18 @@ test('portrait: the buttons answer, a finger on the picture smokes a puff, a sec
 
   // Two fingers, the first lifted: Space stays down, and goes up with the last.
   const before = (await bytesSent(page)).length;
-  await touch(0);
+  await touch.down(0);
   await page.waitForTimeout(400);
-  await touch(0, 1);
+  await touch.down(1);
   await page.waitForTimeout(200);
-  await touch(1);
+  await touch.up(0);
   assert.equal(await page.evaluate(() => window.touchesLeft.at(-1)), 1, 'the first finger lifted');
   const atLift = gaugeLevel(await readScreen(page));
   await page.waitForTimeout(600);
   const later = gaugeLevel(await readScreen(page));
   assert.ok(later > atLift, `the gauge goes on rising with one finger left (${atLift}, ${later})`);
   assert.deepEqual((await bytesSent(page)).slice(before), [0x39]);
-  await touch();
+  await touch.up(1);
   await page.waitForTimeout(100);
   assert.deepEqual((await bytesSent(page)).slice(before), [0x39, 0xb9]);
   assert.deepEqual(errors, []);
