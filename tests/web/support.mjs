@@ -269,7 +269,9 @@ export function decodePng(bytes) {
       rgb.set(value, 3 * (y * width + x));
     }
   }
-  return { width, height, colours: toColours(rgb, 3) };
+  // The raw rows too, for pictures that are not screens (8-bit, no palette).
+  const pixels = colour === 3 ? null : rows;
+  return { width, height, channels, pixels, colours: toColours(rgb, 3) };
 }
 
 // The native program, for comparing with: VORTELAN_NATIVE, or the usual build folders.
@@ -285,6 +287,10 @@ export function nativeHost() {
   }
   return found;
 }
+
+// The native program that draws the desktops' icons, beside the native program.
+export const nativeIconMaker = () =>
+  join(dirname(dirname(dirname(nativeHost()))), 'packaging/vortelan_make_icon');
 
 // The site served and a browser started for the tests of one file, both stopped after them:
 // the fields are there once the file's tests run.
