@@ -24,6 +24,21 @@ function standInVisibility() {
     configurable: true,
     get: () => (hidden ? 'hidden' : 'visible'),
   });
+  // And for the screen's wake lock, which headless pages are never given.
+  window.wakeLocks = [];
+  Object.defineProperty(Navigator.prototype, 'wakeLock', {
+    value: {
+      request: async () => {
+        const sentinel = new EventTarget();
+        sentinel.held = true;
+        sentinel.release = async () => {
+          sentinel.held = false;
+        };
+        window.wakeLocks.push(sentinel);
+        return sentinel;
+      },
+    },
+  });
   window.setHidden = (value) => {
     hidden = value;
     document.dispatchEvent(new Event('visibilitychange'));
@@ -56,6 +71,8 @@ test('hidden, the countdown stands still and nothing sounds; shown again, it goe
   await page.keyboard.down('Digit1');
   await page.waitForTimeout(100);
 
+  const wakeLocks = () => page.evaluate(() => window.wakeLocks.map((w) => w.held));
+  assert.deepEqual(await wakeLocks(), [true], 'the screen is kept lit while the game runs');
   const before = await countdown(page, glyphs);
   const hiddenAt = await page.evaluate(() => {
     window.setHidden(true);
@@ -74,6 +91,7 @@ test('hidden, the countdown stands still and nothing sounds; shown again, it goe
   assert.equal(await tonesSince(page, stoodAt), 0, 'no tone while hidden');
   assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'suspended');
   assert.ok(hiddenAt < stoodAt);
+  assert.deepEqual(await wakeLocks(), [false], 'and may go dark while hidden');
   await page.keyboard.up('Digit1');
 
   await page.evaluate(() => window.setHidden(false));
@@ -82,6 +100,7 @@ test('hidden, the countdown stands still and nothing sounds; shown again, it goe
   assert.ok(after <= frozen - 2 && after >= frozen - 3, `it goes on: ${frozen}, then ${after}`);
   assert.ok((await tonesSince(page, stoodAt)) > 0, 'the countdown sounds again');
   assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'running');
+  assert.deepEqual(await wakeLocks(), [false, true]);
   assert.deepEqual(errors, []);
 });
 

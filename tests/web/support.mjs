@@ -292,6 +292,20 @@ export function nativeHost() {
 export const nativeIconMaker = () =>
   join(dirname(dirname(dirname(nativeHost()))), 'packaging/vortelan_make_icon');
 
+// What the synthesiser rendered, once it has reached the silence after the zoom: each change
+// is played a little after it is made.
+export async function renderedReport(page) {
+  for (let i = 0; i < 40; ++i) {
+    const report = await page.evaluate(() => window.vortelan.audio.report());
+    if (report?.segments.at(-1)?.divisor === 0) return report;
+    await page.waitForTimeout(25);
+  }
+  throw new Error('the synthesiser never rendered the silence after the zoom');
+}
+
+// The title zooms in five steps of 16 s + 31 Hz, s from 5 down to 1.
+export const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31)));
+
 // The site served and a browser started for the tests of one file, both stopped after them:
 // the fields are there once the file's tests run.
 export function siteAndBrowser(options = {}) {

@@ -12,24 +12,22 @@ import {
   openGame,
   readScreen,
   readText,
+  renderedReport,
   serve,
   site,
   waitForText,
   waitForTextAt,
+  zoom,
 } from './support.mjs';
 
 const portrait = { width: 390, height: 844 };
+const phone = { viewport: portrait, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 const landscape = { width: 844, height: 390 };
 
 const shared = {};
 before(async () => {
   shared.server = await serve(site);
-  shared.browser = await launch({
-    viewport: portrait,
-    hasTouch: true,
-    isMobile: true,
-    deviceScaleFactor: 2,
-  });
+  shared.browser = await launch(phone);
 });
 after(async () => {
   await shared.browser?.close();
@@ -198,4 +196,57 @@ test('landscape: the buttons beside the picture; Esc gives the warning', async (
   await waitForText(page, glyphs, 80, 'MINISTER ZA ZDRAVSTVO OPOZARJA:');
   assert.deepEqual((await bytesSent(page)).slice(before), [0x01, 0x81]);
   assert.deepEqual(errors, []);
+});
+
+test('under the usual autoplay rule the sound starts with the first touch, none of it lost', async () => {
+  for (const page of shared.browser.context.pages()) await page.close();
+  const usual = await launch({ ...phone, usualAutoplay: true });
+  try {
+    const { page, errors } = await openGame(usual.context, shared.server.url);
+    const glyphs = await glyphsOf(page);
+    await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+    assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'suspended');
+    await page.tap('#touch-keys [data-code="Digit1"]');
+    await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
+    const { segments } = await renderedReport(page);
+    assert.deepEqual(
+      segments.filter((s) => s.divisor !== 0 && s.energy > 0).map((s) => s.divisor),
+      zoom,
+    );
+    assert.deepEqual(errors, []);
+  } finally {
+    await usual.close();
+  }
+});
+
+test('fullscreen takes the picture and the buttons and asks for landscape; the screen stays lit', async () => {
+  const page = await shared.browser.context.newPage();
+  await page.addInitScript(() => {
+    window.asked = [];
+    ScreenOrientation.prototype.lock = function lock(orientation) {
+      window.asked.push(`lock ${orientation}`);
+      return Promise.resolve();
+    };
+    ScreenOrientation.prototype.unlock = () => window.asked.push('unlock');
+    Object.defineProperty(Navigator.prototype, 'wakeLock', {
+      value: {
+        request: async (type) => {
+          window.asked.push(`wake lock ${type}`);
+          const sentinel = new EventTarget();
+          sentinel.release = async () => window.asked.push('wake lock released');
+          return sentinel;
+        },
+      },
+    });
+  });
+  await page.goto(shared.server.url);
+  await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+  await page.tap('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'play');
+  await page.waitForFunction(() => window.asked.includes('lock landscape'));
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => window.asked.includes('unlock'));
+  assert.ok((await page.evaluate(() => window.asked)).includes('wake lock screen'));
+  await page.close();
 });

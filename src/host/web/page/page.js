@@ -278,13 +278,25 @@
   let wake = null; // ends the game's wait early
   let gate = null; // holds key bytes back until the sound has started
 
-  function send(byte, eventTime) {
-    const due = Math.max(eventTime, keys.length ? keys.at(-1).due : -Infinity);
+  function send(byte, eventTime, notBefore = -Infinity) {
+    const due = Math.max(eventTime, notBefore, keys.length ? keys.at(-1).due : -Infinity);
     keys.push({ byte, due });
-    stats.keys.push({ byte, eventTime, taken: null, presented: null, painted: null });
+    stats.keys.push({
+      byte,
+      eventTime,
+      handled: performance.now(),
+      taken: null,
+      presented: null,
+      painted: null,
+    });
     if (stats.keys.length > 400) stats.keys.splice(0, 200);
     if (wake && !gate) wake();
   }
+
+  // A tap on the screen may be over within a millisecond, or reach the page at once with its
+  // release when the sound starts: held this long at least, its press is seen by the game.
+  const shortestTapMs = 20;
+  const madeAt = new Map(); // each key's last make code's due time
 
   function press(code, holder, time) {
     const set = holders.get(code);
@@ -293,13 +305,18 @@
     if (set.has(holder) && holder !== 'keyboard') return;
     const first = set.size === 0;
     set.add(holder);
-    if (first || holder === 'keyboard') send(scanCodes[code], time);
+    if (first || holder === 'keyboard') {
+      send(scanCodes[code], time);
+      madeAt.set(code, keys.at(-1).due);
+    }
   }
 
   function release(code, holder, time) {
     const set = holders.get(code);
     if (!set.delete(holder)) return;
-    if (set.size === 0) send(scanCodes[code] | breakBit, time);
+    if (set.size > 0) return;
+    const notBefore = holder === 'keyboard' ? -Infinity : madeAt.get(code) + shortestTapMs;
+    send(scanCodes[code] | breakBit, time, notBefore);
   }
 
   function releaseAll() {
