@@ -52,6 +52,10 @@ for (const name of [
   'speaker_worklet.js',
   'index.html',
   'page.css',
+  'service_worker.js',
+  'manifest.webmanifest',
+  'icon-192.png',
+  'icon-512.png',
 ]) {
   results.sizes[name] = size(join(site, name));
 }
@@ -154,6 +158,42 @@ try {
   row('  |played - held| length of a tone', results.toneLengthError);
 } finally {
   await browser.close();
+}
+
+// ---- Touch to canvas -----------------------------------------------------------------------
+// The same press of Space at rest, by a finger on the picture of a phone-sized page.
+const phone = await launch({
+  viewport: { width: 844, height: 390 },
+  hasTouch: true,
+  isMobile: true,
+  deviceScaleFactor: 2,
+});
+try {
+  const { page } = await openGame(phone.context, server.url);
+  const glyphs = await glyphsOf(page);
+  await toTheModeMenu(page, glyphs, 'Digit2');
+  await page.keyboard.press('Digit1');
+  await page.waitForTimeout(3500); // the jingle's time, silent
+  const session = await page.context().newCDPSession(page);
+  const box = await page.locator('#screen').boundingBox();
+  const touchPoints = [{ x: box.x + box.width / 2, y: box.y + box.height / 2, id: 0 }];
+  for (let i = 0; i < presses; ++i) {
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+    await page.waitForTimeout(260);
+    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(2300);
+  }
+  const keys = await page.evaluate(() => window.vortelan.stats.keys.filter((k) => k.byte === 0x39));
+  const raised = keys.slice(-presses).filter((k) => k.presented !== null);
+  results.touchToCanvas = {
+    "touch event's time stamp to its handler": summary(raised.map((k) => k.handled - k.eventTime)),
+    'touch event to putImageData': summary(raised.map((k) => k.presented - k.eventTime)),
+    "touch event to the next frame's start": summary(raised.map((k) => k.painted - k.eventTime)),
+  };
+  console.log('\nTouch to canvas (a finger on the picture at rest, forearm raised; 844x390 phone)');
+  for (const [name, s] of Object.entries(results.touchToCanvas)) row(`  ${name}`, s);
+} finally {
+  await phone.close();
   await server.close();
 }
 

@@ -11,9 +11,11 @@ import {
   launch,
   openGame,
   readScreen,
+  renderedReport,
   singleFile,
   siteAndBrowser,
   waitForText,
+  zoom,
 } from './support.mjs';
 
 const shared = siteAndBrowser();
@@ -27,20 +29,6 @@ async function zoomTones(page) {
   const report = await renderedReport(page);
   return report.segments.filter((s) => s.divisor !== 0 && s.energy > 0).map((s) => s.divisor);
 }
-
-// What the synthesiser rendered, once it has reached the silence after the zoom: each change
-// is played a little after it is made.
-async function renderedReport(page) {
-  for (let i = 0; i < 40; ++i) {
-    const report = await page.evaluate(() => window.vortelan.audio.report());
-    if (report?.segments.at(-1)?.divisor === 0) return report;
-    await page.waitForTimeout(25);
-  }
-  assert.fail('the synthesiser never rendered the silence after the zoom');
-}
-
-// The title zooms in five steps of 16 s + 31 Hz, s from 5 down to 1.
-const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31)));
 
 test('the single file opens from disk and plays, sound included', async () => {
   const { page, errors } = await openGame(shared.browser.context, pathToFileURL(singleFile).href);
@@ -145,12 +133,12 @@ test('fullscreen on the button, on F11 and on Alt+Enter', async () => {
   const fullscreen = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.equal(await fullscreen(), 'stage');
+  assert.equal(await fullscreen(), 'play');
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement === null);
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement !== null);
-  assert.equal(await fullscreen(), 'stage');
+  assert.equal(await fullscreen(), 'play');
   await page.keyboard.press('Alt+Enter');
   await page.waitForFunction(() => document.fullscreenElement === null);
 });

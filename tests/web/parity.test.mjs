@@ -2,23 +2,12 @@
 // node and through the native headless host gives the same trace and the same screens.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
-import { decodePng, root, webBuild } from './support.mjs';
-
-function nativeHost() {
-  const candidates = process.env.VORTELAN_NATIVE
-    ? [process.env.VORTELAN_NATIVE]
-    : ['build/ci', 'build/default', 'build/web-native'].map((b) =>
-        join(root, b, 'src/app/vortelan'),
-      );
-  const found = candidates.find((path) => existsSync(path));
-  assert.ok(found, `no native vortelan at ${candidates.join(', ')} (set VORTELAN_NATIVE)`);
-  return found;
-}
+import { decodePng, nativeHost, webBuild } from './support.mjs';
 
 // A whole session: sound on, two puffs in the normal mode (the second one to the death and a
 // record), a new game in the other mode with its countdown, the warning and the exit; and a
@@ -55,50 +44,56 @@ function session() {
   return `# made by parity.test.mjs\n${lines.map(([t, c]) => `${t} ${c}`).join('\n')}\n34600 end\n`;
 }
 
-test('the wasm build under node and the native host play the same session alike', () => {
-  const work = mkdtempSync(join(tmpdir(), 'vortelan-parity-'));
-  try {
-    const script = join(work, 'session.txt');
-    writeFileSync(script, session());
-    execFileSync(nativeHost(), [
-      '--headless',
-      script,
-      '--shots',
-      join(work, 'native'),
-      '--trace',
-      join(work, 'native.trace'),
-      '--start-tick',
-      '1000000',
-    ]);
-    execFileSync(process.execPath, [
-      join(webBuild, 'node/vortelan_headless.js'),
-      script,
-      '--shots',
-      join(work, 'wasm'),
-      '--trace',
-      join(work, 'wasm.trace'),
-      '--start-tick',
-      '1000000',
-    ]);
+for (const language of ['sl', 'en']) {
+  test(`the wasm build under node and the native host play the same session alike (${language})`, () => {
+    const work = mkdtempSync(join(tmpdir(), 'vortelan-parity-'));
+    try {
+      const script = join(work, 'session.txt');
+      writeFileSync(script, session());
+      execFileSync(nativeHost(), [
+        '--headless',
+        script,
+        '--shots',
+        join(work, 'native'),
+        '--trace',
+        join(work, 'native.trace'),
+        '--start-tick',
+        '1000000',
+        '--language',
+        language,
+      ]);
+      execFileSync(process.execPath, [
+        join(webBuild, 'node/vortelan_headless.js'),
+        script,
+        '--shots',
+        join(work, 'wasm'),
+        '--trace',
+        join(work, 'wasm.trace'),
+        '--start-tick',
+        '1000000',
+        '--language',
+        language,
+      ]);
 
-    const trace = readFileSync(join(work, 'native.trace'), 'utf8');
-    assert.match(trace, /^34000\.000 exit 0$/m, 'the session reaches the exit');
-    assert.ok(trace.split('\n').length > 300, 'the session sounds its tones');
-    assert.equal(readFileSync(join(work, 'wasm.trace'), 'utf8'), trace);
+      const trace = readFileSync(join(work, 'native.trace'), 'utf8');
+      assert.match(trace, /^34000\.000 exit 0$/m, 'the session reaches the exit');
+      assert.ok(trace.split('\n').length > 300, 'the session sounds its tones');
+      assert.equal(readFileSync(join(work, 'wasm.trace'), 'utf8'), trace);
 
-    let differing = [];
-    const seen = new Set();
-    for (let i = 0; i < 340; ++i) {
-      const name = `s${String(i).padStart(3, '0')}`;
-      const png = decodePng(readFileSync(join(work, 'native', `${name}.png`)));
-      const wasm = new Int8Array(readFileSync(join(work, 'wasm', `${name}.screen`)));
-      assert.equal(png.width * png.height, wasm.length);
-      if (!png.colours.every((c, k) => c === wasm[k])) differing.push(name);
-      seen.add(Buffer.from(wasm).toString('base64'));
+      let differing = [];
+      const seen = new Set();
+      for (let i = 0; i < 340; ++i) {
+        const name = `s${String(i).padStart(3, '0')}`;
+        const png = decodePng(readFileSync(join(work, 'native', `${name}.png`)));
+        const wasm = new Int8Array(readFileSync(join(work, 'wasm', `${name}.screen`)));
+        assert.equal(png.width * png.height, wasm.length);
+        if (!png.colours.every((c, k) => c === wasm[k])) differing.push(name);
+        seen.add(Buffer.from(wasm).toString('base64'));
+      }
+      assert.deepEqual(differing, []);
+      assert.ok(seen.size > 50, `the session shows many screens (${seen.size})`);
+    } finally {
+      rmSync(work, { recursive: true, force: true });
     }
-    assert.deepEqual(differing, []);
-    assert.ok(seen.size > 50, `the session shows many screens (${seen.size})`);
-  } finally {
-    rmSync(work, { recursive: true, force: true });
-  }
-});
+  });
+}

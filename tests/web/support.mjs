@@ -23,6 +23,7 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves a folder on 127.0.0.1 at a port of the system's choosing.
@@ -60,8 +61,10 @@ function chromiumPath() {
 }
 
 // Debian's Chromium, headless, with its profile in a temporary folder that close() removes.
-// Sound may start without a key press unless the browser's usual rule is asked for.
-export async function launch({ usualAutoplay = false } = {}) {
+// Sound may start without a key press unless the browser's usual rule is asked for. The
+// browser asks for Slovenian unless told otherwise; options go to the browser's context (a
+// phone's viewport and touch, say).
+export async function launch({ usualAutoplay = false, locale = 'sl-SI', ...options } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'vortelan-chromium-'));
   const args = [
     '--headless',
@@ -80,6 +83,8 @@ export async function launch({ usualAutoplay = false } = {}) {
     args,
     acceptDownloads: true,
     viewport: { width: 960, height: 800 },
+    locale,
+    ...options,
   });
   return {
     context,
@@ -169,6 +174,25 @@ export function readText(screen, glyphs, x, y, n) {
 
 export const readCentred = (screen, glyphs, y, n) => readText(screen, glyphs, 160 - 4 * n, y, n);
 
+// The gauge's level: its filled rows, counted up from the interior's bottom row.
+export function gaugeLevel(screen) {
+  let level = 0;
+  while (level < 101 && screen[(131 - level) * 320 + 20] === 3) level += 1;
+  return level;
+}
+
+// Waits until a line of text from (x, y) reads as given.
+export async function waitForTextAt(page, glyphs, x, y, text, timeout = 10000) {
+  const until = Date.now() + timeout;
+  let seen = '';
+  while (Date.now() < until) {
+    seen = readText(await readScreen(page), glyphs, x, y, text.length);
+    if (seen === text) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`the text at ${x},${y} reads "${seen}", not "${text}"`);
+}
+
 // Waits until a centred line reads as given.
 export async function waitForText(page, glyphs, y, text, timeout = 10000) {
   const until = Date.now() + timeout;
@@ -245,16 +269,50 @@ export function decodePng(bytes) {
       rgb.set(value, 3 * (y * width + x));
     }
   }
-  return { width, height, colours: toColours(rgb, 3) };
+  // The raw rows too, for pictures that are not screens (8-bit, no palette).
+  const pixels = colour === 3 ? null : rows;
+  return { width, height, channels, pixels, colours: toColours(rgb, 3) };
 }
+
+// The native program, for comparing with: VORTELAN_NATIVE, or the usual build folders.
+export function nativeHost() {
+  const candidates = process.env.VORTELAN_NATIVE
+    ? [process.env.VORTELAN_NATIVE]
+    : ['build/ci', 'build/default', 'build/web-native'].map((b) =>
+        join(root, b, 'src/app/vortelan'),
+      );
+  const found = candidates.find((path) => existsSync(path));
+  if (!found) {
+    throw new Error(`no native vortelan at ${candidates.join(', ')} (set VORTELAN_NATIVE)`);
+  }
+  return found;
+}
+
+// The native program that draws the desktops' icons, beside the native program.
+export const nativeIconMaker = () =>
+  join(dirname(dirname(dirname(nativeHost()))), 'packaging/vortelan_make_icon');
+
+// What the synthesiser rendered, once it has reached the silence after the zoom: each change
+// is played a little after it is made.
+export async function renderedReport(page) {
+  for (let i = 0; i < 40; ++i) {
+    const report = await page.evaluate(() => window.vortelan.audio.report());
+    if (report?.segments.at(-1)?.divisor === 0) return report;
+    await page.waitForTimeout(25);
+  }
+  throw new Error('the synthesiser never rendered the silence after the zoom');
+}
+
+// The title zooms in five steps of 16 s + 31 Hz, s from 5 down to 1.
+export const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31)));
 
 // The site served and a browser started for the tests of one file, both stopped after them:
 // the fields are there once the file's tests run.
-export function siteAndBrowser() {
+export function siteAndBrowser(options = {}) {
   const shared = { server: undefined, browser: undefined };
   before(async () => {
     shared.server = await serve(site);
-    shared.browser = await launch();
+    shared.browser = await launch(options);
   });
   after(async () => {
     await shared.browser?.close();

@@ -2,6 +2,7 @@
 // script in, its trace lines and the screens out. It shows that the wasm build plays the same
 // game as the native one, screen for screen.
 //   node vortelan_headless.js SCRIPT [--shots DIR] [--trace FILE] [--start-tick N]
+//                             [--language sl|en]
 // A shot NAME is written as DIR/NAME.screen: 64,000 colour numbers 0 to 3, row by row.
 #include <charconv>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "game/texts.hpp"
 #include "host/headless/script.hpp"
 #include "host/headless/trace.hpp"
 #include "host/model/screen_image.hpp"
@@ -52,7 +54,8 @@ class NodePc final : public model::VirtualPc {
 
 int usage(const char* message) {
   std::cerr << "vortelan_headless: " << message << "\n"
-            << "usage: vortelan_headless SCRIPT [--shots DIR] [--trace FILE] [--start-tick N]\n";
+            << "usage: vortelan_headless SCRIPT [--shots DIR] [--trace FILE] [--start-tick N]"
+               " [--language sl|en]\n";
   return 2;
 }
 
@@ -61,6 +64,7 @@ int usage(const char* message) {
 int main(int argc, char** argv) {
   std::string script_path, shots, trace_path;
   std::uint32_t start_tick = 0;
+  Language language = Language::Slovenian;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
@@ -73,6 +77,8 @@ int main(int argc, char** argv) {
       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), start_tick);
       if (error != std::errc{} || end != text.data() + text.size())
         return usage("bad --start-tick");
+    } else if (arg == "--language" && has_value) {
+      if (!language_from_code(argv[++i], language)) return usage("--language must be sl or en");
     } else if (script_path.empty() && !arg.starts_with("--")) {
       script_path = arg;
     } else {
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  select_language(language);
   NodePc pc(start_tick, shots);
   for (const model::TimedCommand& command : script.commands) pc.add(command);
   pc.run();
