@@ -78,14 +78,32 @@ try {
   // ---- Page load to first frame ----------------------------------------------------------
   // Each load is a fresh page; the time is from the navigation's start to the end of the
   // first putImageData of the game's screen.
+  // The served folder is loaded past its service worker (over the network, as on a first
+  // visit), then from the copy the service worker stored, with the network off.
   results.firstFrame = {};
-  for (const [name, url] of [
-    ['served folder', server.url],
-    ['single file from disk', pathToFileURL(singleFile).href],
+  for (const [name, url, way] of [
+    ['served folder, over the network', server.url, 'network'],
+    ['served folder, stored copy, offline', server.url, 'offline'],
+    ['single file from disk', pathToFileURL(singleFile).href, 'disk'],
   ]) {
+    if (way === 'offline') {
+      const page = await browser.context.newPage();
+      await page.goto(url);
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 20));
+      });
+      await page.close();
+    }
+    await browser.context.setOffline(way === 'offline');
     const times = [];
     for (let i = 0; i < loads; ++i) {
       const page = await browser.context.newPage();
+      if (way === 'network') {
+        const session = await page.context().newCDPSession(page);
+        await session.send('Network.enable');
+        await session.send('Network.setBypassServiceWorker', { bypass: true });
+      }
       await page.goto(url);
       await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
       times.push(await page.evaluate(() => window.vortelan.stats.firstFrame));
@@ -93,6 +111,7 @@ try {
     }
     results.firstFrame[name] = summary(times);
   }
+  await browser.context.setOffline(false);
   console.log('\nPage load to first frame');
   for (const [name, s] of Object.entries(results.firstFrame)) row(`  ${name}`, s);
 

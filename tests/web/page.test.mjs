@@ -39,7 +39,11 @@ test('the single file opens from disk and plays, sound included', async () => {
     'on the audio thread',
   );
   assert.deepEqual(errors, []);
-  assert.doesNotMatch(readFileSync(singleFile, 'utf8'), /<script src=|<link rel="stylesheet"/);
+  // Everything inlined, and no manifest, which a page from disk cannot have.
+  assert.doesNotMatch(
+    readFileSync(singleFile, 'utf8'),
+    /<script src=|<link rel="(stylesheet|manifest)"|href="icon-/,
+  );
 });
 
 test('under the usual autoplay rule the sound starts with the first key press, none of it lost', async () => {

@@ -411,7 +411,7 @@
   window.addEventListener('touchstart', showTouchKeys, { passive: true });
   if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) showTouchKeys();
   // Over the picture and the keys, nothing of the browser's own: no menu, no selection.
-  for (const type of ['contextmenu', 'selectstart', 'dblclick']) {
+  for (const type of ['contextmenu', 'selectstart', 'dblclick', 'gesturestart']) {
     byId('play').addEventListener(type, (event) => event.preventDefault());
   }
 
