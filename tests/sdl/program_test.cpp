@@ -689,6 +689,50 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
   EXPECT_EQ(contents(settings), "fullscreen = yes\nvolume = loud\n");
 }
 
+// A recording that can never be written is refused before anything else, even a display.
+TEST(Program, ARecordingIntoAFolderIsRefusedAtOnce) {
+  const Folder scratch("record-folder");
+  const std::string& folder = scratch.path();
+  std::filesystem::create_directories(folder + "/taken");
+  Program program(folder, {"--record", "taken"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.wait_for_exit(), 1);
+  EXPECT_EQ(program.errors(), "vortelan: cannot write taken: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder + "/taken"));
+}
+
+// Killed outright, the program leaves what it played: the partial recording replays to the
+// same screens up to its last line.
+TEST(Program, AKilledSessionLeavesARecordingThatReplaysUpToItsLastLine) {
+  const Folder scratch("killed");
+  const std::string& folder = scratch.path();
+  Program program(folder, {"--scale", "1", "--record", "session.txt"}, {"SDL_AUDIODRIVER=dummy"});
+  ASSERT_TRUE(program.started());
+  Window window(program, folder);
+  ASSERT_TRUE(window.found()) << program.errors();
+  window.key("1");
+  const std::string title =
+      window.screenshot_when(centred_text(136, "PRITISNITE PRESLEDNICO...", 25));
+  ASSERT_FALSE(title.empty());
+  kill(program.pid(), SIGKILL);
+  EXPECT_EQ(program.wait_for_exit(), std::nullopt);
+
+  EXPECT_FALSE(std::filesystem::exists(folder + "/session.txt"));
+  std::string partial;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with(".session.txt.") && name.ends_with(".tmp")) partial = entry.path();
+  }
+  ASSERT_FALSE(partial.empty()) << "no partial recording";
+  const std::string text = contents(partial);
+  EXPECT_NE(text.find(" shot " + title + "\n"), std::string::npos) << text;
+  const std::string replay =
+      std::string(VORTELAN_PROGRAM) + " --headless " + partial + " --shots " + folder + "/shots";
+  ASSERT_EQ(std::system(replay.c_str()), 0);
+  EXPECT_EQ(testing::read_png_rgb(folder + "/shots/" + title + ".png").pixels,
+            testing::read_png_rgb(saved_picture(folder, title)).pixels);
+}
+
 struct Ending {
   int signal;  // 0: the window is closed
   std::vector<std::string> options;
