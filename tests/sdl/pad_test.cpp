@@ -165,7 +165,9 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
   }
   SDL_DestroyWindow(window);
   signals.reset();
-  SDL_Quit();
+  // SDL stays up until the test program ends: shutting down after virtual joysticks unloads a
+  // library that still holds a little memory, which the sanitizer build's leak checker would
+  // take for a leak of the game's (the program itself, with real pads, shuts SDL down).
 
   EXPECT_TRUE(result.exited) << "the game did not end through its warning";
   const std::string session = contents(folder + "/session.txt");
