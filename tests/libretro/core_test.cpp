@@ -336,7 +336,8 @@ TEST(LibretroStates, LoadingGoesOnAsIfTheRunHadNeverLeft) {
   hold(120, 123, pad_b);  // the title
   hold(150, 153, pad_y);  // normal mode
   const int press = first_frame_after_tick(140);
-  ASSERT_LT(libretro::frame_time_ns(static_cast<std::uint64_t>(press) - 1), model::tick_time_ns(140));
+  ASSERT_LT(libretro::frame_time_ns(static_cast<std::uint64_t>(press) - 1),
+            model::tick_time_ns(140));
   hold(press, 520, pad_b);  // a puff
   hold(800, 900, pad_b);    // and another
   hold(1000, 1003, pad_b);
