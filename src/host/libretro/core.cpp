@@ -128,10 +128,13 @@ void Core::run() {
   bytes.clear();
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
 
-  model::capture_screen(runner.pc(), image);
-  for (std::size_t i = 0; i < image.size(); ++i) {
-    const model::Rgb c = model::mode5_colours[image[i]];
-    pixels[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  // Most frames show what the last one did.
+  if (runner.pc().take_screen_change()) {
+    model::capture_screen(runner.pc(), image);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+      const model::Rgb c = model::mode5_colours[image[i]];
+      pixels[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+    }
   }
   video_refresh(pixels.data(), model::image_width, model::image_height,
                 model::image_width * sizeof(std::uint32_t));
