@@ -375,6 +375,39 @@ TEST(LibretroStates, LoadingGoesOnAsIfTheRunHadNeverLeft) {
   }
 }
 
+// Run-ahead as a frontend does it: each frame is run, saved, run once more with the same input
+// to be shown, and loaded back. What it shows is the straight run one frame early, and the
+// game underneath goes on as if nothing had been tried.
+TEST(LibretroStates, RunAheadShowsTheNextFrameAndChangesNothing) {
+  std::vector<std::uint16_t> inputs(700, 0);
+  for (int f = 18; f < 21; ++f) inputs[f] = pad_y;
+  for (int f = 120; f < 123; ++f) inputs[f] = pad_b;
+  for (int f = 150; f < 153; ++f) inputs[f] = pad_y;
+  for (int f = 450; f < 560; ++f) inputs[f] = pad_b;
+
+  std::vector<std::vector<int>> straight;
+  {
+    Frontend core;
+    for (const std::uint16_t b : inputs) {
+      core.run(b);
+      straight.push_back(core.screen());
+    }
+  }
+  Frontend core;
+  for (std::size_t f = 0; f + 1 < inputs.size(); ++f) {
+    core.run(inputs[f]);
+    const std::vector<std::uint8_t> state = core.save();
+    core.run(inputs[f]);
+    // The frame ahead guesses that the input stays as it is.
+    if (inputs[f + 1] == inputs[f]) {
+      ASSERT_EQ(core.screen(), straight[f + 1]) << "frame " << f;
+    }
+    ASSERT_TRUE(core.load(state));
+  }
+  core.run(inputs.back());
+  EXPECT_EQ(core.screen(), straight.back());
+}
+
 // Rewrites the checksum of a state, so that a fault behind it shows.
 void seal(std::vector<std::uint8_t>& state) {
   const std::uint32_t count = state[20] | state[21] << 8 | state[22] << 16 | state[23] << 24;
