@@ -336,7 +336,8 @@ TEST(LibretroStates, LoadingGoesOnAsIfTheRunHadNeverLeft) {
   hold(120, 123, pad_b);  // the title
   hold(150, 153, pad_y);  // normal mode
   const int press = first_frame_after_tick(140);
-  ASSERT_LT(libretro::frame_time_ns(static_cast<std::uint64_t>(press) - 1), model::tick_time_ns(140));
+  ASSERT_LT(libretro::frame_time_ns(static_cast<std::uint64_t>(press) - 1),
+            model::tick_time_ns(140));
   hold(press, 520, pad_b);  // a puff
   hold(800, 900, pad_b);    // and another
   hold(1000, 1003, pad_b);
@@ -372,6 +373,39 @@ TEST(LibretroStates, LoadingGoesOnAsIfTheRunHadNeverLeft) {
     core.run(inputs[last]);
     EXPECT_EQ(core.screen(), straight[last]);
   }
+}
+
+// Run-ahead as a frontend does it: each frame is run, saved, run once more with the same input
+// to be shown, and loaded back. What it shows is the straight run one frame early, and the
+// game underneath goes on as if nothing had been tried.
+TEST(LibretroStates, RunAheadShowsTheNextFrameAndChangesNothing) {
+  std::vector<std::uint16_t> inputs(700, 0);
+  for (int f = 18; f < 21; ++f) inputs[f] = pad_y;
+  for (int f = 120; f < 123; ++f) inputs[f] = pad_b;
+  for (int f = 150; f < 153; ++f) inputs[f] = pad_y;
+  for (int f = 450; f < 560; ++f) inputs[f] = pad_b;
+
+  std::vector<std::vector<int>> straight;
+  {
+    Frontend core;
+    for (const std::uint16_t b : inputs) {
+      core.run(b);
+      straight.push_back(core.screen());
+    }
+  }
+  Frontend core;
+  for (std::size_t f = 0; f + 1 < inputs.size(); ++f) {
+    core.run(inputs[f]);
+    const std::vector<std::uint8_t> state = core.save();
+    core.run(inputs[f]);
+    // The frame ahead guesses that the input stays as it is.
+    if (inputs[f + 1] == inputs[f]) {
+      ASSERT_EQ(core.screen(), straight[f + 1]) << "frame " << f;
+    }
+    ASSERT_TRUE(core.load(state));
+  }
+  core.run(inputs.back());
+  EXPECT_EQ(core.screen(), straight.back());
 }
 
 // Rewrites the checksum of a state, so that a fault behind it shows.

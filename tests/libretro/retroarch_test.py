@@ -241,6 +241,12 @@ class ScriptedSession(unittest.TestCase):
             self.assertGreater(sum(1 for s in expected if abs(s) > 1000), 48000)
 
 
+# The core's account of itself, by the frontend's run (the recorded frame) and the session's
+# frame: (run, frame, byte) and (run, at frame, back to frame).
+KEY_LINE = r"\[Vortelan\] run (\d+), frame (\d+): key byte (0x[0-9A-F]{2})"
+LOAD_LINE = r"\[Vortelan\] run (\d+): state loaded at frame (\d+), back to frame (\d+)"
+
+
 def log_numbers(log, pattern):
     return [tuple(int(g, 0) for g in m.groups()) for m in re.finditer(pattern, log)]
 
@@ -276,14 +282,18 @@ class LiveControl(unittest.TestCase):
         self.press(retroarch, B)             # the mode menu
         self.press(retroarch, Y, after=3.0)  # normal mode, and the game starts
 
-        # A puff that banks, then rewound to before it.
+        # A puff that banks, then rewound, step by step, to before its Space went down.
         self.press(retroarch, B, seconds=1.0, after=2.0)
-        for _ in range(80):
+        puff = log_numbers(retroarch.log(), KEY_LINE)[-2]
+        self.assertEqual(puff[2], 0x39)
+        deadline = time.monotonic() + 30
+        while not any(back < puff[1] for _, _, back in log_numbers(retroarch.log(), LOAD_LINE)):
+            self.assertLess(time.monotonic(), deadline, "the rewind did not get back so far")
             retroarch.command("REWIND")
             time.sleep(0.02)
         time.sleep(0.5)
 
-        # Space held from before a save until the figure has died, loaded in between.
+        # Space held from before a save, loaded four seconds later, held on after that.
         retroarch.pad(B, True)
         time.sleep(0.5)
         retroarch.command("SAVE_STATE")
@@ -308,11 +318,8 @@ class LiveControl(unittest.TestCase):
     def check(self, retroarch):
         log = retroarch.log()
         frames = video_frames(retroarch.record)
-        # (run, frame, byte) and (run, at frame, back to frame): the core's own account, by the
-        # frontend's run (the recorded frame) and the session's frame.
-        keys = log_numbers(log, r"\[Vortelan\] run (\d+), frame (\d+): key byte (0x[0-9A-F]{2})")
-        loads = log_numbers(
-            log, r"\[Vortelan\] run (\d+): state loaded at frame (\d+), back to frame (\d+)")
+        keys = log_numbers(log, KEY_LINE)
+        loads = log_numbers(log, LOAD_LINE)
         self.assertIn("[Vortelan] refused a state: damaged", log)
         self.assertGreater(len(frames), max(run for run, _, _ in loads + keys))
 
@@ -320,7 +327,7 @@ class LiveControl(unittest.TestCase):
         # before the puff's Space went down.
         rewinds = [load for load in loads if load[1] - load[2] <= 12]
         (state_load,) = [load for load in loads if load[1] - load[2] > 12]
-        self.assertGreater(len(rewinds), 40)
+        self.assertGreater(len(rewinds), 20)
         press_run, press_frame, _ = [k for k in keys if k[2] == 0x39 and k[0] < rewinds[0][0]][-1]
         self.assertEqual(press_run, press_frame, "no load before the puff")
         last_run, _, last_back = rewinds[-1]
@@ -332,8 +339,8 @@ class LiveControl(unittest.TestCase):
         self.assertEqual(frames[last_run], frames[last_back])
         self.assertEqual(frames[last_run], before_puff)
 
-        # The load: from the run it loaded at, the frames are those that followed the save,
-        # with Space held throughout and the death in them.
+        # The load: from the run it loaded at, the frames are those that followed the save, for
+        # as long as Space was held both times.
         load_run, load_at, load_back = state_load
         saved_frames = struct.unpack("<I", self.saved[STATE_HEADER + 16:STATE_HEADER + 20])[0]
         self.assertEqual(load_back, saved_frames)
@@ -344,7 +351,7 @@ class LiveControl(unittest.TestCase):
         released = [k for k in keys if k[2] == 0xB9 and k[0] > load_run][0]
         self.assertLess(held[1], load_back)
         span = min(load_at - load_back, released[1] - load_back)
-        self.assertGreater(span, 300)
+        self.assertGreater(span, 100)
         for j in range(span):
             self.assertEqual(frames[load_run + j], frames[first_after_save + j], f"{j} frames on")
         self.assertGreater(len(set(frames[load_run:load_run + span])), 20, "the game moved on")

@@ -59,6 +59,7 @@ struct Core {
   bool bitmasks = false;
   bool shutdown_asked = false;
   unsigned long long runs = 0;  // frames the frontend has asked for since the start
+  bool said_too_long = false;   // rewind asks for a state every frame
 
   GameRunner runner;
   FrameAudio audio{model::SpeakerFilter::on};
@@ -100,6 +101,7 @@ void Core::start(const Session& session) {
   bytes.clear();
   // A session that had ended was the frontend's to close, when it did.
   shutdown_asked = runner.exited();
+  said_too_long = false;
 }
 
 std::uint16_t Core::read_pad() {
@@ -128,10 +130,13 @@ void Core::run() {
   bytes.clear();
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
 
-  model::capture_screen(runner.pc(), image);
-  for (std::size_t i = 0; i < image.size(); ++i) {
-    const model::Rgb c = model::mode5_colours[image[i]];
-    pixels[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  // Most frames show what the last one did.
+  if (runner.pc().take_screen_change()) {
+    model::capture_screen(runner.pc(), image);
+    for (std::size_t i = 0; i < image.size(); ++i) {
+      const model::Rgb c = model::mode5_colours[image[i]];
+      pixels[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+    }
   }
   video_refresh(pixels.data(), model::image_width, model::image_height,
                 model::image_width * sizeof(std::uint32_t));
@@ -304,8 +309,14 @@ RETRO_API size_t retro_serialize_size() {
 
 RETRO_API bool retro_serialize(void* data, size_t size) {
   if (!core) return false;
-  if (!core->runner.session().write({static_cast<std::uint8_t*>(data), size})) {
-    log(RETRO_LOG_WARN, "the session is too long to save");
+  const Session& session = core->runner.session();
+  if (!session.whole()) {
+    if (!core->said_too_long) log(RETRO_LOG_WARN, "the session is too long to save");
+    core->said_too_long = true;
+    return false;
+  }
+  if (!session.write({static_cast<std::uint8_t*>(data), size})) {
+    log(RETRO_LOG_ERROR, "a state takes %zu bytes, not %zu", Session::state_size, size);
     return false;
   }
   return true;

@@ -4,8 +4,12 @@
 
 namespace vortelan::libretro {
 
+// At every poll point: kept to a test when no key is waiting, as is nearly always so.
 void FramePc::arrive() {
-  if (keys_.empty()) return;
+  if (!keys_.empty()) deliver_keys();
+}
+
+void FramePc::deliver_keys() {
   for (const std::uint8_t byte : keys_) deliver_key_byte(byte);
   keys_.clear();
 }

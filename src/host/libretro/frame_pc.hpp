@@ -40,6 +40,8 @@ class FramePc final : public model::ModelPc {
   void speaker_changed(const model::SpeakerEvent& event) override;
 
  private:
+  [[gnu::noinline]] void deliver_keys();
+
   Driver& driver_;
   std::uint64_t boundary_ns_ = 0;
   std::vector<std::uint8_t> keys_;

@@ -37,7 +37,7 @@ class GameRunner final : private FramePc::Driver {
   bool exited() const { return exited_; }
   const Session& session() const { return session_; }
   // The PC as the last frame left it, and the speaker's changes since they were last taken.
-  const model::ModelPc& pc() const { return *pc_; }
+  model::ModelPc& pc() { return *pc_; }
   std::vector<model::SpeakerEvent> take_speaker_events();
 
  private:

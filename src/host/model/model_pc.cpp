@@ -120,7 +120,13 @@ std::uint16_t ModelPc::bios_data_word(std::uint16_t offset) {
 
 DosTime ModelPc::dos_time_of_day() {
   poll_point();
-  return model::dos_time_of_day(tick_count());
+  // The game's pauses read it in a spin, and it changes only with the tick count.
+  const std::uint32_t count = tick_count();
+  if (count != time_of_day_count_) {
+    time_of_day_ = model::dos_time_of_day(count);
+    time_of_day_count_ = count;
+  }
+  return time_of_day_;
 }
 
 FarPointer ModelPc::dos_get_vector(std::uint8_t vector) {

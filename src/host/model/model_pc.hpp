@@ -93,6 +93,8 @@ class ModelPc : public Pc {
   std::uint64_t ticks_ = 0;
   std::uint64_t next_tick_ns_;
   std::uint64_t ticks_at_last_poll_ = 0;
+  std::uint32_t time_of_day_count_ = 0xFFFF'FFFF;  // the count that time_of_day_ is of
+  DosTime time_of_day_{};
   bool activity_ = false;
   int quiet_polls_ = 0;
   bool in_poll_ = false;
