@@ -161,23 +161,7 @@ class Folder {
   std::string path_;
 };
 
-// An image of the game's screen back as mode-5 memory, to read its texts with the font.
-Memory memory_of(const Image& image) {
-  Memory memory{};
-  for (int y = 0; y < screen_height; ++y) {
-    for (int x = 0; x < screen_width; ++x) {
-      const std::uint8_t* p = image.pixels.data() + (y * screen_width + x) * 3;
-      int colour = 0;
-      for (int c = 0; c < 4; ++c) {
-        const model::Rgb& rgb = model::mode5_colours[c];
-        if (p[0] == rgb.r && p[1] == rgb.g && p[2] == rgb.b) colour = c;
-      }
-      memory[(y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row + x / 4] |=
-          static_cast<std::uint8_t>(colour << (6 - 2 * (x % 4)));
-    }
-  }
-  return memory;
-}
+using testing::memory_of;
 
 // The game's window: found by its title, given the keyboard.
 class Window {
@@ -195,6 +179,16 @@ class Window {
 
   bool found() const { return !id_.empty(); }
   const std::string& id() const { return id_; }
+
+  // Whether the window's title becomes the text soon.
+  bool titled(const std::string& title) const {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (run("xdotool getwindowname " + id_) != title + "\n") {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
 
   void key(const std::string& keys) { xdotool("key --delay 60 " + keys); }
   void hold(const std::string& key, std::chrono::milliseconds how_long) {
@@ -426,6 +420,12 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   // The question, as the core draws it, in the screenshot and in the window.
   const std::string question = window.screenshot();
   ASSERT_FALSE(question.empty()) << program.errors();
+  // In the pictures folder, with the whole path printed and a notice in the title for a while.
+  EXPECT_NE(program.output().find("screenshot saved in " + saved_picture(folder, question) + "\n"),
+            std::string::npos)
+      << program.output();
+  EXPECT_TRUE(window.titled("VORTELAN: screenshot saved"));
+  EXPECT_TRUE(window.titled("VORTELAN"));
   const Image question_image = testing::read_png_rgb(saved_picture(folder, question));
   EXPECT_EQ(memory_of(question_image), question_screen());
   EXPECT_EQ(testing::read_centred_text(memory_of(question_image).data(), 96, 12), "ŽELITE ZVOK?");
@@ -492,16 +492,28 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   EXPECT_TRUE(session.ends_with(" end\n"));
 
   // Replayed without a window, every screenshot comes out the same.
-  const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +
-                             "/session.txt --shots " + folder + "/shots";
-  ASSERT_EQ(std::system(replay.c_str()), 0);
+  // None of the screenshots went to the current folder.
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("vortelan-")) << entry.path();
+  }
+
+  // Replayed without a window by the command its header gives, every screenshot comes out
+  // the same, in the folder that the command names.
+  std::smatch said;
+  ASSERT_TRUE(std::regex_search(session, said, std::regex("Replay it with:\n#   ([^\n]*)\n")));
+  const std::string command = said[1];
+  EXPECT_EQ(command,
+            "vortelan --headless " + folder + "/session.txt --shots " + folder + "/session-shots");
+  const std::string program_folder = std::filesystem::path(VORTELAN_PROGRAM).parent_path();
+  ASSERT_EQ(std::system(("PATH='" + program_folder + "':\"$PATH\" " + command).c_str()), 0);
   std::istringstream shots(session);
   int compared = 0;
   while (std::getline(shots, line)) {
     std::smatch match;
     if (!std::regex_search(line, match, std::regex(R"( shot (\S+)$)"))) continue;
     const Image desktop = testing::read_png_rgb(saved_picture(folder, match[1].str()));
-    const Image headless = testing::read_png_rgb(folder + "/shots/" + match[1].str() + ".png");
+    const Image headless =
+        testing::read_png_rgb(folder + "/session-shots/" + match[1].str() + ".png");
     ASSERT_EQ(desktop.width, 320) << match[1];
     EXPECT_TRUE(desktop.pixels == headless.pixels) << match[1] << " differs from the replay";
     ++compared;
@@ -631,6 +643,51 @@ TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
 
 INSTANTIATE_TEST_SUITE_P(PauseOrNot, AwayFromTheWindow, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "NoPause" : "Pause"; });
+
+// Full screen chosen in one run comes back in the next; an option of the command line holds
+// for its run only; a damaged settings file gives a warning and the defaults; a scale larger
+// than the screen is lowered to the largest that fits.
+TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
+  if (std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
+    GTEST_SKIP() << "Full screen needs a window manager, and the X server has none.";
+  }
+  const Folder scratch("settings");
+  const std::string& folder = scratch.path();
+  const std::string settings = folder + "/home/.config/vortelan/settings.conf";
+  const auto play = [&](std::vector<std::string> options, std::pair<int, int> size,
+                        bool to_fullscreen) {
+    Program program(folder, options, {"SDL_AUDIODRIVER=dummy"});
+    Window window(program, folder);
+    EXPECT_TRUE(window.found()) << program.errors();
+    if (!window.found()) return std::string();
+    EXPECT_TRUE(window.becomes(size));
+    if (to_fullscreen) {
+      window.key("F11");
+      EXPECT_TRUE(window.becomes({1280, 1024}));
+    }
+    kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
+    return program.errors();
+  };
+
+  EXPECT_EQ(play({"--volume", "70", "--scale", "2"}, {640, 480}, true), "");
+  const std::string kept = contents(settings);
+  EXPECT_NE(kept.find("\nfullscreen = yes\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\nvolume = 30\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\nscale = 0\n"), std::string::npos) << kept;
+
+  EXPECT_EQ(play({}, {1280, 1024}, false), "");
+  EXPECT_EQ(contents(settings), kept);
+
+  std::ofstream(settings) << "fullscreen = yes\nvolume = loud\n";
+  EXPECT_EQ(play({"--scale", "16"}, {1280, 960}, false),
+            "vortelan: " + settings +
+                ": line 2: volume takes a whole number from 0 to 100; starting with the "
+                "defaults, and the file is left as it is\n"
+                "vortelan: a scale of 16 does not fit the screen (1280x1024 usable); the window "
+                "is at scale 4\n");
+  EXPECT_EQ(contents(settings), "fullscreen = yes\nvolume = loud\n");
+}
 
 struct Ending {
   int signal;  // 0: the window is closed

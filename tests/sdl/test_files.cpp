@@ -6,6 +6,9 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "host/model/model_pc.hpp"
+#include "machine/graphics.hpp"
+
 namespace vortelan::testing {
 
 namespace {
@@ -47,6 +50,24 @@ desktop::Image read_png_rgb(const std::string& path) {
   if (!read_rows(file, image)) image = {};
   std::fclose(file);
   return image;
+}
+
+std::array<std::uint8_t, 0x4000> memory_of(const desktop::Image& image) {
+  std::array<std::uint8_t, 0x4000> memory{};
+  if (image.width != screen_width || image.height != screen_height) return memory;
+  for (int y = 0; y < screen_height; ++y) {
+    for (int x = 0; x < screen_width; ++x) {
+      const std::uint8_t* p = image.pixels.data() + (y * screen_width + x) * 3;
+      int colour = 0;
+      for (int c = 0; c < 4; ++c) {
+        const model::Rgb& rgb = model::mode5_colours[c];
+        if (p[0] == rgb.r && p[1] == rgb.g && p[2] == rgb.b) colour = c;
+      }
+      memory[(y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row + x / 4] |=
+          static_cast<std::uint8_t>(colour << (6 - 2 * (x % 4)));
+    }
+  }
+  return memory;
 }
 
 }  // namespace vortelan::testing

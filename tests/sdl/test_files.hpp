@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "desktop/scratch.hpp"
@@ -10,5 +12,9 @@ namespace vortelan::testing {
 // Any PNG as 8-bit RGB, palette and grey expanded and alpha dropped; an empty image when the
 // file cannot be read.
 desktop::Image read_png_rgb(const std::string& path);
+
+// A 320x200 picture in the game's colours back as mode-5 video memory, to read its texts with
+// the font.
+std::array<std::uint8_t, 0x4000> memory_of(const desktop::Image& image);
 
 }  // namespace vortelan::testing

@@ -15,6 +15,7 @@ namespace vortelan::desktop {
 namespace {
 constexpr std::uint64_t ns_per_ms = 1'000'000;
 constexpr auto notice_time = std::chrono::seconds(2);
+constexpr std::uint64_t pad_poll_interval_ns = 10 * ns_per_ms;
 }  // namespace
 
 DesktopPc::DesktopPc(RunClock& clock, WindowView& view, AudioOutput& audio,
@@ -24,7 +25,8 @@ DesktopPc::DesktopPc(RunClock& clock, WindowView& view, AudioOutput& audio,
       audio_(audio),
       signals_(signals),
       log_(log),
-      settings_(std::move(settings)) {}
+      settings_(std::move(settings)),
+      display_(view.window()) {}
 
 void DesktopPc::take_input() {
   SDL_Event event;
@@ -146,6 +148,17 @@ void DesktopPc::sleep_until(std::uint64_t deadline_ns) {
   // The title's notice goes when its time is up, whatever the game waits for.
   if (title_ != "VORTELAN" && !clock_.paused()) {
     remaining = std::min<std::uint64_t>(remaining, 100 * ns_per_ms);
+  }
+  if (pads_.count() != 0) {
+    // With a pad open SDL's own wait looks at the devices every millisecond, which costs more
+    // than the rest of the game together. Here the window's keys wake the wait at once, from
+    // the display's connection, and the pads are looked at every 10 ms: well within the tick
+    // that the game reads them in.
+    remaining = std::min(remaining, pad_poll_interval_ns);
+    if (remaining >= ns_per_ms && display_.wait(static_cast<int>(remaining / ns_per_ms))) return;
+    const timespec step{0, static_cast<long>(remaining)};
+    nanosleep(&step, nullptr);
+    return;
   }
   if (remaining >= ns_per_ms) {
     // Wakes at once for any event of the window, or at the last whole ms before the deadline.

@@ -12,6 +12,7 @@
 #include "host/desktop/run_clock.hpp"
 #include "host/desktop/timing_log.hpp"
 #include "host/sdl/audio_output.hpp"
+#include "host/sdl/display_connection.hpp"
 #include "host/sdl/keyboard_map.hpp"
 #include "host/sdl/pads.hpp"
 #include "host/sdl/stop_signals.hpp"
@@ -59,6 +60,7 @@ class DesktopPc final : public RealTimePc {
   HeldKeys held_;
   KeyboardMap keys_{held_};
   Pads pads_{held_};
+  DisplayConnection display_;
   std::vector<std::uint8_t> bytes_;
   bool quit_ = false;
   bool screenshot_wanted_ = false;

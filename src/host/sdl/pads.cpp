@@ -7,7 +7,7 @@ namespace vortelan::desktop {
 namespace {
 // The right trigger is Space past half its travel, and lets go below a quarter, so that a
 // finger resting near the middle does not chatter.
-constexpr Sint16 trigger_press = 16384;
+constexpr Sint16 trigger_press = 16385;
 constexpr Sint16 trigger_release = 8192;
 // The trigger's hold, told apart from the buttons' on the same pad.
 constexpr std::int32_t trigger_control = SDL_CONTROLLER_BUTTON_MAX + 1;

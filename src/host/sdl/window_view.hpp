@@ -22,6 +22,7 @@ class WindowView {
   // The window changed size or lost its picture: the next show draws all of it.
   void invalidate() { full_redraw_ = true; }
   void toggle_fullscreen();
+  SDL_Window* window() const { return window_; }
   void set_title(const char* title) { SDL_SetWindowTitle(window_, title); }
   bool fullscreen() const;
 
