@@ -10,7 +10,8 @@ keys.
                                           still and the title says so; back, it goes on;
                                           with --no-pause it runs on
   window_test.py settings PREFIX EXE      full screen chosen in one run is kept for the
-                                          next; an option on the command line is not kept
+                                          next, its picture letterboxed and sharp; options
+                                          on the command line (--language) are not kept
   window_test.py tones PREFIX EXE NATIVE  the title zoom's tones, heard through a null sink
                                           of a private PulseAudio server, have the pitches
                                           and lengths of the replay's trace
@@ -121,6 +122,10 @@ def close(prefix, exe):
         status = session.wait_for_exit()
         if status != 0:
             raise Failure(f"closing the window ended the program with {status}")
+        # The tests' prefix has no sound driver: the game plays silent, and says so once.
+        said = session.output().splitlines()
+        if len(said) != 1 or not said[0].startswith("vortelan: no sound ("):
+            raise Failure(f"without a sound device the program said: {said}")
     finally:
         session.close()
 
@@ -208,7 +213,7 @@ def settings(prefix, exe):
     session = Session(prefix, exe, ARGUMENTS)
     try:
         session.start(640, 480)
-        wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+        slovenian = wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
         session.key("F11")
         time.sleep(1)
         subprocess.run(["xdotool", "key", "alt+F4"], check=True)
@@ -218,24 +223,34 @@ def settings(prefix, exe):
         if "fullscreen = yes" not in kept:
             raise Failure(f"full screen was not kept:\n{kept}")
 
-        # The next run in the same prefix starts in full screen; its --volume is not kept.
-        session.arguments = ["--volume", "55"]
+        # The next run in the same prefix starts in full screen, the picture as large as the
+        # screen holds at a whole scale and black around it; what its command line gives is
+        # for it alone.
+        session.arguments = ["--volume", "55", "--language", "en"]
         session.window = None
-        session.start(640, 480)
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", session.window],
-                                  capture_output=True, text=True, check=True).stdout
-        screen = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
-                                text=True, check=True).stdout.split()
-        size = dict(line.split("=") for line in geometry.split())
-        if [size["WIDTH"], size["HEIGHT"]] != screen:
-            raise Failure(f"the second run is not in full screen: {size}, screen {screen}")
-        time.sleep(1)
+        width, height = [int(n) for n in subprocess.run(
+            ["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
+            check=True).stdout.split()]
+        session.start(width, height)
+        if session.capture()[:2] != (width, height):
+            raise Failure(f"the second run is not in full screen: {session.capture()[:2]}")
+        scale = min(width // 320, height // 240)
+        layout = ((width - 320 * scale) // 2, (height - 240 * scale) // 2, 320 * scale,
+                  240 * scale)
+        english = wait_for_picture(session, layout, [BLACK], "the sound question in English")
+        if english == slovenian:
+            raise Failure("--language en did not change the texts")
+        take_screenshot(session, english, "the question in full screen")
+        _, _, rgb = session.capture()
+        above = rgb[:layout[1] * width * 3]
+        if any(above):
+            raise Failure("the picture does not stand in black borders in full screen")
         subprocess.run(["xdotool", "key", "alt+F4"], check=True)
         if session.wait_for_exit() != 0:
             raise Failure(f"the second run ended badly: {session.output()}")
         now = settings_file(session)
-        if "volume = 55" in now or "fullscreen = yes" not in now:
-            raise Failure(f"the command line's volume was kept, or full screen lost:\n{now}")
+        if "volume = 55" in now or "language = en" in now or "fullscreen = yes" not in now:
+            raise Failure(f"the command line's options were kept, or full screen lost:\n{now}")
     finally:
         session.close()
 
