@@ -37,15 +37,15 @@ LAYOUT = (0, 0, 640, 480)
 
 def take_screenshot(session, picture, name):
     """F12, and the file it writes: equal to the picture in the window."""
-    before = len(session.screenshots())
+    before = set(session.screenshots())
     session.key("F12")
     deadline = time.monotonic() + 30
-    while len(session.screenshots()) == before:
+    while not set(session.screenshots()) - before:
         if time.monotonic() > deadline:
             raise Failure(f"F12 at {name} wrote no screenshot: {session.output()}")
         time.sleep(0.05)
-    time.sleep(0.2)  # the file is put in place whole; a moment for the print
-    path = session.screenshots()[-1]
+    # Not the last by name: a second one in the same second is named -2.
+    (path,) = set(session.screenshots()) - before
     wrong = differing_pixels(png_pixels(path), picture)
     if wrong:
         raise Failure(f"{name}: the screenshot differs from the window in {wrong} pixels")
