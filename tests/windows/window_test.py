@@ -10,17 +10,23 @@ keys.
                                           still and the title says so; back, it goes on;
                                           with --no-pause it runs on
   window_test.py settings PREFIX EXE      full screen chosen in one run is kept for the
-                                          next; an option on the command line is not kept
+                                          next, its picture letterboxed and sharp; options
+                                          on the command line (--language) are not kept
+  window_test.py tones PREFIX EXE NATIVE  the title zoom's tones, heard through a null sink
+                                          of a private PulseAudio server, have the pitches
+                                          and lengths of the replay's trace
 NATIVE is the native program, whose headless host replays the recording."""
 
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tones import heard_tones, traced_tones
 from wine_window import Failure, Session, differing_pixels, png_pixels, wait_for_picture
 
 BLACK = bytes(320 * 200 * 3)
@@ -31,15 +37,15 @@ LAYOUT = (0, 0, 640, 480)
 
 def take_screenshot(session, picture, name):
     """F12, and the file it writes: equal to the picture in the window."""
-    before = len(session.screenshots())
+    before = set(session.screenshots())
     session.key("F12")
     deadline = time.monotonic() + 30
-    while len(session.screenshots()) == before:
+    while not set(session.screenshots()) - before:
         if time.monotonic() > deadline:
             raise Failure(f"F12 at {name} wrote no screenshot: {session.output()}")
         time.sleep(0.05)
-    time.sleep(0.2)  # the file is put in place whole; a moment for the print
-    path = session.screenshots()[-1]
+    # Not the last by name: a second one in the same second is named -2.
+    (path,) = set(session.screenshots()) - before
     wrong = differing_pixels(png_pixels(path), picture)
     if wrong:
         raise Failure(f"{name}: the screenshot differs from the window in {wrong} pixels")
@@ -116,6 +122,10 @@ def close(prefix, exe):
         status = session.wait_for_exit()
         if status != 0:
             raise Failure(f"closing the window ended the program with {status}")
+        # The tests' prefix has no sound driver: the game plays silent, and says so once.
+        said = session.output().splitlines()
+        if len(said) != 1 or not said[0].startswith("vortelan: no sound ("):
+            raise Failure(f"without a sound device the program said: {said}")
     finally:
         session.close()
 
@@ -203,7 +213,7 @@ def settings(prefix, exe):
     session = Session(prefix, exe, ARGUMENTS)
     try:
         session.start(640, 480)
-        wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+        slovenian = wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
         session.key("F11")
         time.sleep(1)
         subprocess.run(["xdotool", "key", "alt+F4"], check=True)
@@ -213,30 +223,142 @@ def settings(prefix, exe):
         if "fullscreen = yes" not in kept:
             raise Failure(f"full screen was not kept:\n{kept}")
 
-        # The next run in the same prefix starts in full screen; its --volume is not kept.
-        session.arguments = ["--volume", "55"]
+        # The next run in the same prefix starts in full screen, the picture as large as the
+        # screen holds at a whole scale and black around it; what its command line gives is
+        # for it alone.
+        session.arguments = ["--volume", "55", "--language", "en"]
         session.window = None
-        session.start(640, 480)
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", session.window],
-                                  capture_output=True, text=True, check=True).stdout
-        screen = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
-                                text=True, check=True).stdout.split()
-        size = dict(line.split("=") for line in geometry.split())
-        if [size["WIDTH"], size["HEIGHT"]] != screen:
-            raise Failure(f"the second run is not in full screen: {size}, screen {screen}")
-        time.sleep(1)
+        width, height = [int(n) for n in subprocess.run(
+            ["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
+            check=True).stdout.split()]
+        session.start(width, height)
+        if session.capture()[:2] != (width, height):
+            raise Failure(f"the second run is not in full screen: {session.capture()[:2]}")
+        scale = min(width // 320, height // 240)
+        layout = ((width - 320 * scale) // 2, (height - 240 * scale) // 2, 320 * scale,
+                  240 * scale)
+        english = wait_for_picture(session, layout, [BLACK], "the sound question in English")
+        if english == slovenian:
+            raise Failure("--language en did not change the texts")
+        take_screenshot(session, english, "the question in full screen")
+        _, _, rgb = session.capture()
+        above = rgb[:layout[1] * width * 3]
+        if any(above):
+            raise Failure("the picture does not stand in black borders in full screen")
         subprocess.run(["xdotool", "key", "alt+F4"], check=True)
         if session.wait_for_exit() != 0:
             raise Failure(f"the second run ended badly: {session.output()}")
         now = settings_file(session)
-        if "volume = 55" in now or "fullscreen = yes" not in now:
-            raise Failure(f"the command line's volume was kept, or full screen lost:\n{now}")
+        if "volume = 55" in now or "language = en" in now or "fullscreen = yes" not in now:
+            raise Failure(f"the command line's options were kept, or full screen lost:\n{now}")
     finally:
         session.close()
 
 
+class Skip(Exception):
+    pass
+
+
+class SoundServer:
+    """A PulseAudio server of its own with a null sink, its sound recorded from the sink's
+    monitor: paced as a sound card is, and heard by nobody."""
+
+    def __init__(self, folder):
+        for program in ("pulseaudio", "parec"):
+            if shutil.which(program) is None:
+                raise Skip(f"{program} is not installed (Debian: pulseaudio, pulseaudio-utils)")
+        self.folder = folder
+        self.socket = os.path.join(folder, "native")
+        config = os.path.join(folder, "server.pa")
+        with open(config, "w") as text:
+            text.write(f"load-module module-native-protocol-unix socket={self.socket} "
+                       "auth-anonymous=1\n"
+                       "load-module module-null-sink sink_name=game rate=48000 channels=1\n"
+                       "set-default-sink game\n")
+        env = dict(os.environ, HOME=folder, XDG_RUNTIME_DIR=folder, PULSE_RUNTIME_PATH=folder)
+        self.env = dict(env, PULSE_SERVER="unix:" + self.socket)
+        self.server = subprocess.Popen(
+            ["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
+             "--disable-shm=yes", "--use-pid-file=no"], env=env,
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "server.log"), "w"))
+        deadline = time.monotonic() + 30
+        while subprocess.run(["pactl", "info"], env=self.env,
+                             capture_output=True).returncode != 0:
+            if self.server.poll() is not None or time.monotonic() > deadline:
+                raise Skip("the PulseAudio server did not start")
+            time.sleep(0.1)
+        self.raw = os.path.join(folder, "heard.raw")
+        self.recorder = subprocess.Popen(
+            ["parec", "-d", "game.monitor", "--rate", "48000", "--channels", "1", "--format",
+             "s16le", "--raw", self.raw], env=self.env)
+
+    def heard(self):
+        self.recorder.terminate()
+        self.recorder.wait()
+        with open(self.raw, "rb") as raw:
+            return raw.read()
+
+    def close(self):
+        for process in (self.recorder, self.server):
+            if process.poll() is None:
+                process.terminate()
+                process.wait()
+
+
+def tones(prefix, exe, native):
+    work = tempfile.mkdtemp(prefix="vortelan-tones-")
+    record = os.path.join(work, "session.script")
+    sound = None
+    session = None
+    try:
+        sound = SoundServer(work)
+        os.environ["PULSE_SERVER"] = sound.env["PULSE_SERVER"]
+        session = Session(prefix, exe, ARGUMENTS + ["--volume", "100", "--speaker-filter",
+                                                    "off", "--record", record], sound=True)
+        session.start(640, 480)
+        wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+        # Wine's sound through PulseAudio loses what it is given in its first second or so
+        # (whatever the program does), so the answer waits for it as a player's would.
+        time.sleep(2)
+        session.key("1")
+        time.sleep(2.5)  # the title zoom: five tones
+        session.key("Escape")
+        time.sleep(0.5)
+        session.key("Escape")
+        if session.wait_for_exit() != 0:
+            raise Failure(f"the program ended badly: {session.output()}")
+        heard = heard_tones(sound.heard())
+        trace = subprocess.run([native, "--headless", record, "--trace", "-"], check=True,
+                               capture_output=True, text=True).stdout
+        wanted = traced_tones(trace)
+        if len(heard) != len(wanted) or not wanted:
+            raise Failure(f"heard {len(heard)} tones, the game played {len(wanted)}:\n"
+                          f"heard {heard}\nplayed {wanted}")
+        for (at, length, hz), (want_at, want_length, want_hz) in zip(heard, wanted):
+            # An edge may fall up to a period after a change; a few ms more for a busy machine.
+            slack = 2 / want_hz + 0.005
+            if abs(hz - want_hz) > want_hz * 0.01:
+                raise Failure(f"heard {hz:.1f} Hz for {want_hz:.1f} Hz")
+            if abs(length - want_length) > slack:
+                raise Failure(f"the {want_hz:.1f} Hz tone lasted {length * 1000:.1f} ms, "
+                              f"not {want_length * 1000:.1f} ms")
+            # Every tone a fixed latency after the game asked for it.
+            latency = at - want_at
+            first_latency = heard[0][0] - wanted[0][0]
+            if abs(latency - first_latency) > slack:
+                raise Failure(f"the {want_hz:.1f} Hz tone came {latency * 1000:.1f} ms late, "
+                              f"the first {first_latency * 1000:.1f} ms")
+        print(f"{len(heard)} tones heard as played")
+    finally:
+        if session is not None:
+            session.close()
+        if sound is not None:
+            sound.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
-    cases = {"play": play, "close": close, "pause": pause, "settings": settings}
+    cases = {"play": play, "close": close, "pause": pause, "settings": settings, "tones": tones}
     if len(sys.argv) < 2 or sys.argv[1] not in cases:
         print(__doc__, file=sys.stderr)
         return 2
@@ -245,6 +367,9 @@ def main():
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1
+    except Skip as skip:
+        print(f"SKIPPED: {skip}", file=sys.stderr)
+        return 77
     return 0
 
 

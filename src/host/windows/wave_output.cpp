@@ -5,7 +5,7 @@ namespace vortelan::windows {
 WaveOutput::WaveOutput(model::SpeakerFilter filter, float volume, const desktop::RunClock& clock,
                        std::ostream& warnings)
     : clock_(clock),
-      renderer_(std::make_unique<desktop::AudioRenderer>(filter, volume, buffer_samples)) {
+      renderer_(std::make_unique<desktop::AudioRenderer>(filter, volume, lead_samples)) {
   buffer_done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;
@@ -46,6 +46,8 @@ void WaveOutput::start() {
   // Every buffer is queued at once, and each is filled again as the device hands it back.
   for (WAVEHDR& header : headers_) header.dwFlags |= WHDR_DONE;
   thread_ = std::thread([this] {
+    // A buffer filled late is a gap in the sound.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     while (!stopping_.load(std::memory_order_acquire)) {
       refill();
       WaitForSingleObject(buffer_done_, INFINITE);

@@ -42,9 +42,13 @@ class WaveOutput {
   void close();
 
  private:
-  static constexpr std::size_t buffer_samples = 512;
-  static constexpr std::size_t buffer_count = 4;
+  // 10 ms a buffer, 60 ms queued. The system hands buffers back in bursts rather than one by
+  // one, so the time line's lead covers three of them: a change is never rendered late.
+  static constexpr std::size_t buffer_samples = 480;
+  static constexpr std::size_t buffer_count = 6;
+  static constexpr std::size_t lead_samples = 3 * buffer_samples;
 
+  // Fills and queues every buffer the device has handed back.
   void refill();
 
   const desktop::RunClock& clock_;
