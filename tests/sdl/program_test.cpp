@@ -663,7 +663,9 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
     EXPECT_TRUE(window.becomes(size));
     if (toggle_fullscreen) {
       window.key("F11");
-      if (size != std::pair{1280, 1024}) EXPECT_TRUE(window.becomes({1280, 1024}));
+      if (size != std::pair{1280, 1024}) {
+        EXPECT_TRUE(window.becomes({1280, 1024}));
+      }
     }
     if (resize.first != 0) {
       std::this_thread::sleep_for(300ms);
@@ -776,13 +778,14 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
   EXPECT_EQ(window.size(), ending.window);
   // The game's own icon, and no size below one that shows every stroke of its letters.
   if (const std::string hints =
-          run("xprop -id " + window.id() + " WM_NORMAL_HINTS _NET_WM_ICON 2>&1");
+          run("xprop -id " + window.id() + " WM_NORMAL_HINTS _NET_WM_ICON 2>&1 | head -c 2000");
       hints.find("not found") == std::string::npos) {
     EXPECT_NE(hints.find(ending.aspect == Aspect::square ? "minimum size: 320 by 200"
                                                          : "minimum size: 320 by 240"),
               std::string::npos)
         << hints;
-    EXPECT_NE(hints.find("_NET_WM_ICON(CARDINAL) = 64, 64,"), std::string::npos)
+    EXPECT_TRUE(hints.find("_NET_WM_ICON(CARDINAL) = 64, 64,") != std::string::npos ||
+                hints.find("Icon (64 x 64)") != std::string::npos)
         << hints.substr(0, 300);
   }
   const std::string question = window.screenshot();
