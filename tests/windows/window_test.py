@@ -25,6 +25,8 @@ import sys
 import tempfile
 import time
 
+# The helpers are imported from the source tree, which stays as it is.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tones import heard_tones, traced_tones
 from wine_window import Failure, Session, differing_pixels, png_pixels, wait_for_picture

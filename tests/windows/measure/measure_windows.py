@@ -13,6 +13,8 @@ import os
 import sys
 import time
 
+# The helpers are imported from the source tree, which stays as it is.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from wine_window import Session, wait_for_picture
 
