@@ -100,7 +100,10 @@ test('the pad plays the game through its screens, with a legend, and a disconnec
   await setButton(page, 7, false);
   await setPad(page, true);
   await page.waitForTimeout(100);
-  await pressButton(page, 1);
+  // Held until the warning shows: the game looks at Esc only once the figure has exhaled,
+  // which on a loaded machine can outlast a short press.
+  await setButton(page, 1, true);
   await waitForText(page, glyphs, 80, 'MINISTER ZA ZDRAVSTVO OPOZARJA:');
+  await setButton(page, 1, false);
   assert.deepEqual(errors, []);
 });
