@@ -8,7 +8,8 @@ keys.
   window_test.py close PREFIX EXE         Alt+F4 ends the program with status 0
   window_test.py pause PREFIX EXE         away from the window a Cancer countdown stands
                                           still and the title says so; back, it goes on;
-                                          with --no-pause it runs on
+                                          with --no-pause it runs on, but stands while
+                                          the window is dragged
   window_test.py settings PREFIX EXE      full screen chosen in one run is kept for the
                                           next, its picture letterboxed and sharp; options
                                           on the command line (--language) are not kept
@@ -198,6 +199,18 @@ def pause(prefix, exe):
         time.sleep(0.5)
         if title(session) != "VORTELAN" or not moves(session):
             raise Failure(f"with --no-pause the game stopped away ({title(session)!r})")
+        # While the system's loop moves the window the game cannot run: its clock stands then,
+        # whatever the setting, rather than jumping on afterwards.
+        subprocess.run(["xdotool", "mousemove", "--window", session.window, "200", "10",
+                        "mousedown", "1"], check=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "mousemove_relative", "--", "-30", "-20"], check=True)
+        wait_for_title(session, "VORTELAN (paused)")
+        stood = not moves(session)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        wait_for_title(session, "VORTELAN")
+        if not stood or not moves(session):
+            raise Failure("the countdown did not stand while the window was moved, or not go on")
     finally:
         session.close()
 
