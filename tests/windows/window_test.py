@@ -176,11 +176,17 @@ def root_window():
 
 
 def pause(prefix, exe):
-    session = Session(prefix, exe, ARGUMENTS)
+    work = tempfile.mkdtemp(prefix="vortelan-pause-")
+    record = os.path.join(work, "session.script")
+    session = Session(prefix, exe, ARGUMENTS + ["--record", record])
     try:
         cancer_game(session)
+        # Space held as the window goes: the game sees it let go then, and banks the puff.
+        subprocess.run(["xdotool", "keydown", "space"], check=True)
+        time.sleep(0.3)
         subprocess.run(["xdotool", "windowfocus", root_window()], check=True)
         wait_for_title(session, "VORTELAN (paused)")
+        subprocess.run(["xdotool", "keyup", "space"], check=True)
         if moves(session):
             raise Failure("the countdown went on while the window was away")
         # A click brings the window back, as it does a player's.
@@ -189,8 +195,24 @@ def pause(prefix, exe):
         wait_for_title(session, "VORTELAN")
         if not moves(session):
             raise Failure("the countdown did not go on when the window came back")
+        # The X server's keyboard goes back to the window too, which Wine leaves to it.
+        subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
+        # Esc counts once the exhale of the banked puff is over: held through it.
+        session.key("Escape", 4.0)
+        time.sleep(0.5)
+        session.key("Escape")
+        if session.wait_for_exit() != 0:
+            raise Failure(f"the program ended badly: {session.output()}")
+        with open(record) as script:
+            lines = script.read().splitlines()
+        # From the choice of mode on: the held Space, its repeats, and one let-go.
+        game = lines[max(i for i, line in enumerate(lines) if line.endswith(" up 2")):]
+        spaces = [line.split()[1] for line in game if line.endswith(" space")]
+        if not spaces or spaces[-1] != "up" or spaces.count("up") != 1 or "down" not in spaces:
+            raise Failure(f"Space held as the window went was not let go once: {spaces}")
     finally:
         session.close()
+        shutil.rmtree(work, ignore_errors=True)
 
     session = Session(prefix, exe, ARGUMENTS + ["--no-pause"])
     try:
