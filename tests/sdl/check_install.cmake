@@ -10,8 +10,10 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 set(expected
-  usr/bin/vortelan
-  usr/share/man/man6/vortelan.6
+  usr/games/vortelan
+  usr/share/man/man6/vortelan.6.gz
+  usr/share/doc/vortelan/copyright
+  usr/share/doc/vortelan/changelog.gz
   usr/share/applications/vortelan.desktop
   usr/share/metainfo/vortelan.metainfo.xml
   usr/share/icons/hicolor/32x32/apps/vortelan.png
@@ -24,3 +26,12 @@ foreach(path ${expected})
     message(FATAL_ERROR "not installed: /${path}")
   endif()
 endforeach()
+
+# The program without its debugging symbols: a game, not a development build.
+find_program(READELF readelf)
+if(READELF)
+  execute_process(COMMAND ${READELF} -S ${STAGE}/usr/games/vortelan OUTPUT_VARIABLE sections)
+  if(sections MATCHES "\\.debug_info|\\.symtab")
+    message(FATAL_ERROR "installed unstripped: /usr/games/vortelan")
+  endif()
+endif()

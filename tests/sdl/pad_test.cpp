@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <regex>
 #include <sstream>
-#include <thread>
+#include <vector>
 
 #include "host/desktop/recording_file.hpp"
 #include "host/desktop/run_clock.hpp"
@@ -62,13 +64,8 @@ class VirtualPad {
   ~VirtualPad() { detach(); }
 
   bool attached() const { return joystick_ != nullptr; }
-  void press(SDL_GameControllerButton button, std::chrono::milliseconds how_long = 60ms) {
-    SDL_JoystickSetVirtualButton(joystick_, button, SDL_PRESSED);
-    std::this_thread::sleep_for(how_long);
-    SDL_JoystickSetVirtualButton(joystick_, button, SDL_RELEASED);
-  }
-  void hold(SDL_GameControllerButton button) {
-    SDL_JoystickSetVirtualButton(joystick_, button, SDL_PRESSED);
+  void button(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
   }
   void axis(SDL_GameControllerAxis axis, Sint16 value) {
     SDL_JoystickSetVirtualAxis(joystick_, axis, value);
@@ -86,6 +83,35 @@ class VirtualPad {
  private:
   int index_ = -1;
   SDL_Joystick* joystick_ = nullptr;
+};
+
+// The PC with a player's steps, each done when its time has come, on the game's own thread
+// where SDL wants its joysticks handled: just before the PC takes its input.
+class PlayedPc final : public DesktopPc {
+ public:
+  using DesktopPc::DesktopPc;
+  void at(std::chrono::milliseconds when, std::function<void()> step) {
+    steps_.push_back({when, std::move(step)});
+  }
+
+ protected:
+  void take_input() override {
+    const auto now = std::chrono::steady_clock::now();
+    if (!started_) started_at_ = now;
+    started_ = true;
+    while (next_ < steps_.size() && now - started_at_ >= steps_[next_].when) steps_[next_++].step();
+    DesktopPc::take_input();
+  }
+
+ private:
+  struct Step {
+    std::chrono::milliseconds when;
+    std::function<void()> step;
+  };
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  bool started_ = false;
+  std::chrono::steady_clock::time_point started_at_;
 };
 
 void press_key(SDL_Scancode code) {
@@ -120,39 +146,38 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
     WindowView view(window, Aspect::four_by_three);
     RunClock clock;
     AudioOutput audio(model::SpeakerFilter::on, 0.3f, clock, std::cerr);
-    DesktopPc pc(clock, view, audio, *signals, log, DesktopPcSettings{false, folder + "/shots"});
+    PlayedPc pc(clock, view, audio, *signals, log, DesktopPcSettings{false, folder + "/shots"});
     pc.record_to(recorder.get());
 
-    VirtualPad first;
-    ASSERT_TRUE(first.attached()) << SDL_GetError();
-    std::thread player([&] {
-      std::this_thread::sleep_for(700ms);
-      press_key(SDL_SCANCODE_F12);           // the question
-      first.press(SDL_CONTROLLER_BUTTON_X);  // 1: sound on
-      std::this_thread::sleep_for(3s);
-      press_key(SDL_SCANCODE_F12);           // the title
-      first.press(SDL_CONTROLLER_BUTTON_A);  // Space: on to the menu
-      std::this_thread::sleep_for(1s);
-      press_key(SDL_SCANCODE_F12);                   // the menu
-      first.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // 1: the normal game
-      std::this_thread::sleep_for(4s);
-      first.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);  // a puff on the trigger
-      std::this_thread::sleep_for(1500ms);
-      first.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-      std::this_thread::sleep_for(3s);
-      press_key(SDL_SCANCODE_F12);          // the score
-      first.hold(SDL_CONTROLLER_BUTTON_A);  // a puff, and the pad goes in the middle of it
-      std::this_thread::sleep_for(1200ms);
-      first.detach();
-      std::this_thread::sleep_for(3s);
-      press_key(SDL_SCANCODE_F12);  // the score again
-      VirtualPad second;            // another comes
-      std::this_thread::sleep_for(500ms);
-      second.press(SDL_CONTROLLER_BUTTON_B);  // Esc: the warning
-      std::this_thread::sleep_for(2s);
-      press_key(SDL_SCANCODE_F12);               // the warning
-      second.press(SDL_CONTROLLER_BUTTON_BACK);  // Esc: the end
-      std::this_thread::sleep_for(5s);
+    auto first = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(first->attached()) << SDL_GetError();
+    std::unique_ptr<VirtualPad> second;
+    const auto press = [&](std::chrono::milliseconds when, std::unique_ptr<VirtualPad>& pad,
+                           SDL_GameControllerButton button) {
+      pc.at(when, [&pad, button] { pad->button(button, true); });
+      pc.at(when + 60ms, [&pad, button] { pad->button(button, false); });
+    };
+    const auto screenshot = [&](std::chrono::milliseconds when) {
+      pc.at(when, [] { press_key(SDL_SCANCODE_F12); });
+    };
+    screenshot(700ms);                                      // the question
+    press(700ms, first, SDL_CONTROLLER_BUTTON_X);           // 1: sound on
+    screenshot(3700ms);                                     // the title
+    press(3700ms, first, SDL_CONTROLLER_BUTTON_A);          // Space: on to the menu
+    screenshot(4700ms);                                     // the menu
+    press(4700ms, first, SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // 1: the normal game
+    pc.at(8700ms, [&] { first->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767); });  // a puff
+    pc.at(10200ms, [&] { first->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768); });
+    screenshot(13200ms);  // the score
+    // A puff, and the pad goes in the middle of it.
+    pc.at(13200ms, [&] { first->button(SDL_CONTROLLER_BUTTON_A, true); });
+    pc.at(14400ms, [&] { first.reset(); });
+    screenshot(17400ms);                                               // the score again
+    pc.at(17400ms, [&] { second = std::make_unique<VirtualPad>(); });  // another comes
+    press(17900ms, second, SDL_CONTROLLER_BUTTON_B);                   // Esc: the warning
+    screenshot(19900ms);                                               // the warning
+    press(19900ms, second, SDL_CONTROLLER_BUTTON_BACK);                // Esc: the end
+    pc.at(24900ms, [] {
       SDL_Event quit{};
       quit.type = SDL_QUIT;  // only if the game did not end
       SDL_PushEvent(&quit);
@@ -160,12 +185,13 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
     clock.start();
     audio.start();
     result = pc.run();
-    player.join();
     ASSERT_TRUE(recorder->finish(pc.time_ns(), error)) << error;
   }
   SDL_DestroyWindow(window);
   signals.reset();
-  SDL_Quit();
+  // SDL stays up until the test program ends: shutting down after virtual joysticks unloads a
+  // library that still holds a little memory, which the sanitizer build's leak checker would
+  // take for a leak of the game's (the program itself, with real pads, shuts SDL down).
 
   EXPECT_TRUE(result.exited) << "the game did not end through its warning";
   const std::string session = contents(folder + "/session.txt");

@@ -655,15 +655,23 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
   const std::string& folder = scratch.path();
   const std::string settings = folder + "/home/.config/vortelan/settings.conf";
   const auto play = [&](std::vector<std::string> options, std::pair<int, int> size,
-                        bool to_fullscreen) {
+                        bool toggle_fullscreen, std::pair<int, int> resize = {0, 0}) {
     Program program(folder, options, {"SDL_AUDIODRIVER=dummy"});
     Window window(program, folder);
     EXPECT_TRUE(window.found()) << program.errors();
     if (!window.found()) return std::string();
     EXPECT_TRUE(window.becomes(size));
-    if (to_fullscreen) {
+    if (toggle_fullscreen) {
       window.key("F11");
-      EXPECT_TRUE(window.becomes({1280, 1024}));
+      if (size != std::pair{1280, 1024}) {
+        EXPECT_TRUE(window.becomes({1280, 1024}));
+      }
+    }
+    if (resize.first != 0) {
+      std::this_thread::sleep_for(300ms);
+      xdotool("windowsize " + window.id() + " " + std::to_string(resize.first) + " " +
+              std::to_string(resize.second));
+      EXPECT_TRUE(window.becomes(resize));
     }
     kill(program.pid(), SIGTERM);
     EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
@@ -679,6 +687,13 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
   EXPECT_EQ(play({}, {1280, 1024}, false), "");
   EXPECT_EQ(contents(settings), kept);
 
+  // Out of full screen and resized: the size is kept, and the next window opens at it.
+  EXPECT_EQ(play({}, {1280, 1024}, true, {700, 500}), "");
+  const std::string resized = contents(settings);
+  EXPECT_NE(resized.find("\nwindow = 700x500\n"), std::string::npos) << resized;
+  EXPECT_NE(resized.find("\nfullscreen = no\n"), std::string::npos) << resized;
+  EXPECT_EQ(play({}, {700, 500}, false), "");
+
   std::ofstream(settings) << "fullscreen = yes\nvolume = loud\n";
   EXPECT_EQ(play({"--scale", "16"}, {1280, 960}, false),
             "vortelan: " + settings +
@@ -687,6 +702,50 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
                 "vortelan: a scale of 16 does not fit the screen (1280x1024 usable); the window "
                 "is at scale 4\n");
   EXPECT_EQ(contents(settings), "fullscreen = yes\nvolume = loud\n");
+}
+
+// A recording that can never be written is refused before anything else, even a display.
+TEST(Program, ARecordingIntoAFolderIsRefusedAtOnce) {
+  const Folder scratch("record-folder");
+  const std::string& folder = scratch.path();
+  std::filesystem::create_directories(folder + "/taken");
+  Program program(folder, {"--record", "taken"}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  ASSERT_TRUE(program.started());
+  EXPECT_EQ(program.wait_for_exit(), 1);
+  EXPECT_EQ(program.errors(), "vortelan: cannot write taken: Is a directory\n");
+  EXPECT_TRUE(std::filesystem::is_empty(folder + "/taken"));
+}
+
+// Killed outright, the program leaves what it played: the partial recording replays to the
+// same screens up to its last line.
+TEST(Program, AKilledSessionLeavesARecordingThatReplaysUpToItsLastLine) {
+  const Folder scratch("killed");
+  const std::string& folder = scratch.path();
+  Program program(folder, {"--scale", "1", "--record", "session.txt"}, {"SDL_AUDIODRIVER=dummy"});
+  ASSERT_TRUE(program.started());
+  Window window(program, folder);
+  ASSERT_TRUE(window.found()) << program.errors();
+  window.key("1");
+  const std::string title =
+      window.screenshot_when(centred_text(136, "PRITISNITE PRESLEDNICO...", 25));
+  ASSERT_FALSE(title.empty());
+  kill(program.pid(), SIGKILL);
+  EXPECT_EQ(program.wait_for_exit(), std::nullopt);
+
+  EXPECT_FALSE(std::filesystem::exists(folder + "/session.txt"));
+  std::string partial;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with(".session.txt.") && name.ends_with(".tmp")) partial = entry.path();
+  }
+  ASSERT_FALSE(partial.empty()) << "no partial recording";
+  const std::string text = contents(partial);
+  EXPECT_NE(text.find(" shot " + title + "\n"), std::string::npos) << text;
+  const std::string replay =
+      std::string(VORTELAN_PROGRAM) + " --headless " + partial + " --shots " + folder + "/shots";
+  ASSERT_EQ(std::system(replay.c_str()), 0);
+  EXPECT_EQ(testing::read_png_rgb(folder + "/shots/" + title + ".png").pixels,
+            testing::read_png_rgb(saved_picture(folder, title)).pixels);
 }
 
 struct Ending {
@@ -699,8 +758,8 @@ struct Ending {
 
 class Ended : public ::testing::TestWithParam<Ending> {};
 
-// Ctrl+C, SIGTERM or closing the window: the game ends at once with status 0, and the
-// recording is complete.
+// Ctrl+C, SIGTERM, SIGHUP or closing the window: the game ends at once with status 0, and
+// the recording is complete.
 TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
   const Ending& ending = GetParam();
   if (ending.signal == 0 && std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
@@ -717,6 +776,18 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
   Window window(program, folder);
   ASSERT_TRUE(window.found()) << program.errors();
   EXPECT_EQ(window.size(), ending.window);
+  // The game's own icon, and no size below one that shows every stroke of its letters.
+  if (const std::string hints =
+          run("xprop -id " + window.id() + " WM_NORMAL_HINTS _NET_WM_ICON 2>&1 | head -c 2000");
+      hints.find("not found") == std::string::npos) {
+    EXPECT_NE(hints.find(ending.aspect == Aspect::square ? "minimum size: 320 by 200"
+                                                         : "minimum size: 320 by 240"),
+              std::string::npos)
+        << hints;
+    EXPECT_TRUE(hints.find("_NET_WM_ICON(CARDINAL) = 64, 64,") != std::string::npos ||
+                hints.find("Icon (64 x 64)") != std::string::npos)
+        << hints.substr(0, 300);
+  }
   const std::string question = window.screenshot();
   ASSERT_FALSE(question.empty());
   expect_shown_sharp(window.picture(), testing::read_png_rgb(saved_picture(folder, question)),
@@ -751,6 +822,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Ending{SIGINT, {"--scale", "1"}, false, Aspect::four_by_three, {320, 240}},
         Ending{SIGTERM, {"--scale", "3", "--square-pixels"}, true, Aspect::square, {960, 600}},
+        // The terminal that started it closing.
+        Ending{SIGHUP, {"--scale", "2"}, true, Aspect::four_by_three, {640, 480}},
         Ending{0, {"--scale", "2", "--square-pixels"}, true, Aspect::square, {640, 400}}));
 
 }  // namespace

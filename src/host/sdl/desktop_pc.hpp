@@ -30,7 +30,7 @@ struct DesktopPcSettings {
 // The PC in a window: keys from the window's keyboard and from game controllers, the screen in
 // the window, the speaker through the sound device. It runs on the thread that opened the
 // window, the only one that may take its events.
-class DesktopPc final : public RealTimePc {
+class DesktopPc : public RealTimePc {
  public:
   DesktopPc(RunClock& clock, WindowView& view, AudioOutput& audio, const StopSignals& signals,
             TimingLog& log, DesktopPcSettings settings);
