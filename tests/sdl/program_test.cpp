@@ -758,8 +758,8 @@ struct Ending {
 
 class Ended : public ::testing::TestWithParam<Ending> {};
 
-// Ctrl+C, SIGTERM or closing the window: the game ends at once with status 0, and the
-// recording is complete.
+// Ctrl+C, SIGTERM, SIGHUP or closing the window: the game ends at once with status 0, and
+// the recording is complete.
 TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
   const Ending& ending = GetParam();
   if (ending.signal == 0 && std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
@@ -822,6 +822,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Ending{SIGINT, {"--scale", "1"}, false, Aspect::four_by_three, {320, 240}},
         Ending{SIGTERM, {"--scale", "3", "--square-pixels"}, true, Aspect::square, {960, 600}},
+        // The terminal that started it closing.
+        Ending{SIGHUP, {"--scale", "2"}, true, Aspect::four_by_three, {640, 480}},
         Ending{0, {"--scale", "2", "--square-pixels"}, true, Aspect::square, {640, 400}}));
 
 }  // namespace

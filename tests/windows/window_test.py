@@ -8,7 +8,8 @@ keys.
   window_test.py close PREFIX EXE         Alt+F4 ends the program with status 0
   window_test.py pause PREFIX EXE         away from the window a Cancer countdown stands
                                           still and the title says so; back, it goes on;
-                                          with --no-pause it runs on
+                                          with --no-pause it runs on, but stands while
+                                          the window is dragged
   window_test.py settings PREFIX EXE      full screen chosen in one run is kept for the
                                           next, its picture letterboxed and sharp; options
                                           on the command line (--language) are not kept
@@ -175,11 +176,17 @@ def root_window():
 
 
 def pause(prefix, exe):
-    session = Session(prefix, exe, ARGUMENTS)
+    work = tempfile.mkdtemp(prefix="vortelan-pause-")
+    record = os.path.join(work, "session.script")
+    session = Session(prefix, exe, ARGUMENTS + ["--record", record])
     try:
         cancer_game(session)
+        # Space held as the window goes: the game sees it let go then, and banks the puff.
+        subprocess.run(["xdotool", "keydown", "space"], check=True)
+        time.sleep(0.3)
         subprocess.run(["xdotool", "windowfocus", root_window()], check=True)
         wait_for_title(session, "VORTELAN (paused)")
+        subprocess.run(["xdotool", "keyup", "space"], check=True)
         if moves(session):
             raise Failure("the countdown went on while the window was away")
         # A click brings the window back, as it does a player's.
@@ -188,8 +195,24 @@ def pause(prefix, exe):
         wait_for_title(session, "VORTELAN")
         if not moves(session):
             raise Failure("the countdown did not go on when the window came back")
+        # The X server's keyboard goes back to the window too, which Wine leaves to it.
+        subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
+        # Esc counts once the exhale of the banked puff is over: held through it.
+        session.key("Escape", 4.0)
+        time.sleep(0.5)
+        session.key("Escape")
+        if session.wait_for_exit() != 0:
+            raise Failure(f"the program ended badly: {session.output()}")
+        with open(record) as script:
+            lines = script.read().splitlines()
+        # From the choice of mode on: the held Space, its repeats, and one let-go.
+        game = lines[max(i for i, line in enumerate(lines) if line.endswith(" up 2")):]
+        spaces = [line.split()[1] for line in game if line.endswith(" space")]
+        if not spaces or spaces[-1] != "up" or spaces.count("up") != 1 or "down" not in spaces:
+            raise Failure(f"Space held as the window went was not let go once: {spaces}")
     finally:
         session.close()
+        shutil.rmtree(work, ignore_errors=True)
 
     session = Session(prefix, exe, ARGUMENTS + ["--no-pause"])
     try:
@@ -198,6 +221,18 @@ def pause(prefix, exe):
         time.sleep(0.5)
         if title(session) != "VORTELAN" or not moves(session):
             raise Failure(f"with --no-pause the game stopped away ({title(session)!r})")
+        # While the system's loop moves the window the game cannot run: its clock stands then,
+        # whatever the setting, rather than jumping on afterwards.
+        subprocess.run(["xdotool", "mousemove", "--window", session.window, "200", "10",
+                        "mousedown", "1"], check=True)
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "mousemove_relative", "--", "-30", "-20"], check=True)
+        wait_for_title(session, "VORTELAN (paused)")
+        stood = not moves(session)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        wait_for_title(session, "VORTELAN")
+        if not stood or not moves(session):
+            raise Failure("the countdown did not stand while the window was moved, or not go on")
     finally:
         session.close()
 

@@ -216,6 +216,12 @@ LRESULT GameWindow::handle(UINT message, WPARAM w, LPARAM l) {
       if (w == SIZE_RESTORED || w == SIZE_MAXIMIZED) listener_->minimised_changed(false);
       InvalidateRect(window_, nullptr, FALSE);
       break;
+    case WM_ENTERSIZEMOVE:
+      listener_->moving_changed(true);
+      return 0;
+    case WM_EXITSIZEMOVE:
+      listener_->moving_changed(false);
+      return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {

@@ -19,6 +19,8 @@ class WindowListener {
   virtual void close_asked() = 0;
   virtual void focus_changed(bool focused) = 0;
   virtual void minimised_changed(bool minimised) = 0;
+  // The system's own loop that moves or sizes the window holds the thread until it ends.
+  virtual void moving_changed(bool moving) = 0;
 
  protected:
   ~WindowListener() = default;

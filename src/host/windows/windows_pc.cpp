@@ -41,8 +41,13 @@ void WindowsPc::minimised_changed(bool minimised) {
   away_changed();
 }
 
+void WindowsPc::moving_changed(bool moving) {
+  moving_ = moving;
+  away_changed();
+}
+
 void WindowsPc::away_changed() {
-  const bool away = pause_when_away_ && (minimised_ || !focused_);
+  const bool away = moving_ || (pause_when_away_ && (minimised_ || !focused_));
   if (away == clock_.paused()) return;
   if (away) {
     // The keys let go just now reach the game at the moment it stops, so it banks a puff as

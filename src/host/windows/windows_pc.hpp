@@ -17,7 +17,8 @@ namespace vortelan::windows {
 // window, the speaker through the wave output. It runs on the thread that opened the window,
 // the only one that gets its messages. While the window is minimised or has lost the
 // keyboard, the game's clock stands (unless pause_when_away is off): held keys are let go,
-// nothing sounds, and the title says so.
+// nothing sounds, and the title says so. It stands too, whatever the setting, while the
+// system's loop moves or sizes the window, since the game cannot run then.
 class WindowsPc final : public desktop::RealTimePc, public WindowListener {
  public:
   WindowsPc(desktop::RunClock& clock, GameWindow& window, WaveOutput& audio, bool pause_when_away);
@@ -27,6 +28,7 @@ class WindowsPc final : public desktop::RealTimePc, public WindowListener {
   void close_asked() override { quit_ = true; }
   void focus_changed(bool focused) override;
   void minimised_changed(bool minimised) override;
+  void moving_changed(bool moving) override;
 
  protected:
   std::uint64_t clock_ns() override { return clock_.ns(); }
@@ -51,6 +53,7 @@ class WindowsPc final : public desktop::RealTimePc, public WindowListener {
   bool screenshot_wanted_ = false;
   bool focused_ = true;
   bool minimised_ = false;
+  bool moving_ = false;
   const wchar_t* title_ = L"VORTELAN";
   std::chrono::steady_clock::time_point notice_until_{};
 };

@@ -75,8 +75,12 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         server, manager = start_x_server(folder)
         log = os.path.join(folder, "timing.log")
+        # Its settings and pictures in the scratch folder, never the home of whoever measures.
         environment = dict(os.environ, VORTELAN_TIMING_LOG=log, SDL_AUDIODRIVER="disk",
-                           SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"))
+                           SDL_DISKAUDIOFILE=os.path.join(folder, "audio.raw"),
+                           HOME=os.path.join(folder, "home"),
+                           XDG_PICTURES_DIR=os.path.join(folder, "pictures"))
+        environment.pop("XDG_CONFIG_HOME", None)
         try:
             launched = time.monotonic_ns()
             game = subprocess.Popen([program, "--scale", "3"], cwd=folder, env=environment,
