@@ -1,15 +1,15 @@
 #include "host/desktop/timing_log.hpp"
 
-#include <time.h>
+#include <chrono>
 
 namespace vortelan::desktop {
 
 namespace {
+// The steady clock is CLOCK_MONOTONIC where there is one, which the measuring scripts read too.
 unsigned long long monotonic_ns() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<unsigned long long>(now.tv_sec) * 1'000'000'000ull +
-         static_cast<unsigned long long>(now.tv_nsec);
+  return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                             std::chrono::steady_clock::now().time_since_epoch())
+                                             .count());
 }
 }  // namespace
 
