@@ -11,19 +11,6 @@
 
 namespace vortelan::desktop {
 
-namespace {
-
-std::optional<int> whole_number(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (failure != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-}  // namespace
-
 DesktopOptions parse_options(int argc, const char* const* argv, std::string& error) {
   DesktopOptions options;
   for (int i = 1; i < argc; ++i) {

@@ -14,15 +14,6 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<int> whole_number(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (failure != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::optional<bool> yes_or_no(std::string_view text) {
   if (text == "yes") return true;
   if (text == "no") return false;
@@ -79,6 +70,15 @@ std::string take(std::string_view name, std::string_view value, Settings& settin
 }
 
 }  // namespace
+
+std::optional<int> whole_number(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 bool parse_settings(std::string_view text, Settings& settings, std::string& error) {
   Settings read;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+// A whole number from low to high written out in full ("12", not "12px" or " 12"); nothing
+// for anything else. Options and settings read their numbers alike.
+std::optional<int> whole_number(std::string_view text, int low, int high);
 
 // The smallest window that shows every stroke of the game's letters.
 inline constexpr int min_window_width = 320;
