@@ -13,13 +13,6 @@
 namespace vortelan::desktop {
 namespace {
 
-std::string contents(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 bool exists(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0;
@@ -118,7 +111,7 @@ TEST(RecordToFile, TheFileAppearsOnlyWhenCompleteAndEndsInEnd) {
   recorder->key_byte(1'612'345'001, 0x82);
   EXPECT_FALSE(exists(path));
   ASSERT_TRUE(recorder->finish(3'000'000'000, error)) << error;
-  const std::string text = contents(path);
+  const std::string text = testing::file_contents(path);
   EXPECT_EQ(text.substr(text.find("\n1500")), "\n1500.000 down 1\n1612.346 up 1\n3000.000 end\n");
   EXPECT_NE(text.find("vortelan --headless " + path), std::string::npos) << text;
   std::remove(path.c_str());
@@ -160,9 +153,9 @@ TEST(RecordToFile, ALinkPlantedAtThePartialNameIsLeftAloneAndItsTargetUntouched)
   ASSERT_NE(recorder, nullptr) << error;
   recorder->key_byte(1'000, 0x39);
   ASSERT_TRUE(recorder->finish(2'000, error)) << error;
-  EXPECT_EQ(contents(folder + "/precious"), "mine");
+  EXPECT_EQ(testing::file_contents(folder + "/precious"), "mine");
   EXPECT_TRUE(std::filesystem::is_symlink(folder + "/session.txt.part"));
-  EXPECT_TRUE(contents(folder + "/session.txt").ends_with("0.001 down space\n0.002 end\n"));
+  EXPECT_TRUE(testing::file_contents(folder + "/session.txt").ends_with("0.001 down space\n0.002 end\n"));
   std::filesystem::remove_all(folder);
 }
 
@@ -182,8 +175,8 @@ TEST(RecordToFile, AFinishThatCannotPutTheFileInPlaceKeepsWhatWasPlayedAndNamesI
   const auto at = error.find(kept_in);
   ASSERT_NE(at, std::string::npos) << error;
   const std::string kept = error.substr(at + kept_in.size());
-  EXPECT_TRUE(contents(kept).ends_with("0.001 down space\n0.002 end\n")) << kept;
-  EXPECT_EQ(contents(path + "/keep"), "x");
+  EXPECT_TRUE(testing::file_contents(kept).ends_with("0.001 down space\n0.002 end\n")) << kept;
+  EXPECT_EQ(testing::file_contents(path + "/keep"), "x");
   std::filesystem::remove_all(folder);
 }
 

@@ -12,13 +12,6 @@
 namespace vortelan::desktop {
 namespace {
 
-std::string contents(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 void put(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
 }
@@ -47,7 +40,7 @@ TEST_F(SettingsFile, NoneYetGivesTheDefaultsSilentlyAndIsMadeAtTheEnd) {
   changed.fullscreen = true;
   std::string error;
   ASSERT_TRUE(save_settings(stored, changed, error)) << error;
-  EXPECT_EQ(contents(file()), format_settings(changed));
+  EXPECT_EQ(testing::file_contents(file()), format_settings(changed));
   EXPECT_EQ(load_settings(folder_, warnings).settings, changed);
   EXPECT_FALSE(std::filesystem::exists(file() + ".part"));
 }
@@ -63,7 +56,7 @@ TEST_F(SettingsFile, ADamagedFileWarnsOnceStartsWithTheDefaultsAndIsLeftAlone) {
   EXPECT_EQ(stored.settings, Settings{});
   std::string error;
   EXPECT_TRUE(save_settings(stored, Settings{}, error));
-  EXPECT_EQ(contents(file()), "volume = 50\nvolume = loud\n");
+  EXPECT_EQ(testing::file_contents(file()), "volume = 50\nvolume = loud\n");
 }
 
 TEST_F(SettingsFile, AnUnreadableFileWarnsOnceAndStartsWithTheDefaults) {
@@ -90,7 +83,7 @@ TEST_F(SettingsFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
   std::string error;
   ASSERT_TRUE(save_settings(stored, changed, error)) << error;
   EXPECT_TRUE(std::filesystem::is_symlink(file()));
-  EXPECT_EQ(contents(folder_ + "/kept-elsewhere"), format_settings(changed));
+  EXPECT_EQ(testing::file_contents(folder_ + "/kept-elsewhere"), format_settings(changed));
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeWrittenIsLeftWholeWithTheReason) {
@@ -105,8 +98,8 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsLeftWholeWithTheReason) {
   changed.volume = 5;
   EXPECT_FALSE(save_settings(stored, changed, error));
   EXPECT_NE(error.find(folder_), std::string::npos) << error;
-  EXPECT_EQ(contents(folder_ + "-moved/settings.conf"), format_settings(Settings{}));
-  EXPECT_EQ(contents(folder_), "a file where the folder was");
+  EXPECT_EQ(testing::file_contents(folder_ + "-moved/settings.conf"), format_settings(Settings{}));
+  EXPECT_EQ(testing::file_contents(folder_), "a file where the folder was");
   std::filesystem::remove_all(folder_ + "-moved");
 }
 
