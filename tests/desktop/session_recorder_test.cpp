@@ -155,7 +155,8 @@ TEST(RecordToFile, ALinkPlantedAtThePartialNameIsLeftAloneAndItsTargetUntouched)
   ASSERT_TRUE(recorder->finish(2'000, error)) << error;
   EXPECT_EQ(testing::file_contents(folder + "/precious"), "mine");
   EXPECT_TRUE(std::filesystem::is_symlink(folder + "/session.txt.part"));
-  EXPECT_TRUE(testing::file_contents(folder + "/session.txt").ends_with("0.001 down space\n0.002 end\n"));
+  EXPECT_TRUE(
+      testing::file_contents(folder + "/session.txt").ends_with("0.001 down space\n0.002 end\n"));
   std::filesystem::remove_all(folder);
 }
 
