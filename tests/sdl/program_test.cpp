@@ -574,6 +574,8 @@ TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
   Window window(program, folder);
   ASSERT_TRUE(window.found()) << program.errors();
 
+  // A key pressed before the game takes the keyboard reaches it pressed and let go at once.
+  ASSERT_FALSE(window.screenshot_when(centred_text(96, "ŽELITE ZVOK?", 12)).empty());
   window.key("1");
   ASSERT_FALSE(window.screenshot_when(centred_text(136, "PRITISNITE PRESLEDNICO...", 25)).empty());
   window.key("space");
@@ -725,6 +727,7 @@ TEST(Program, AKilledSessionLeavesARecordingThatReplaysUpToItsLastLine) {
   ASSERT_TRUE(program.started());
   Window window(program, folder);
   ASSERT_TRUE(window.found()) << program.errors();
+  ASSERT_FALSE(window.screenshot_when(centred_text(96, "ŽELITE ZVOK?", 12)).empty());
   window.key("1");
   const std::string title =
       window.screenshot_when(centred_text(136, "PRITISNITE PRESLEDNICO...", 25));
