@@ -187,6 +187,9 @@ def pause(prefix, exe):
         subprocess.run(["xdotool", "windowfocus", root_window()], check=True)
         wait_for_title(session, "VORTELAN (paused)")
         subprocess.run(["xdotool", "keyup", "space"], check=True)
+        # What the let-go Space changes at once (the banked score) may still be on its way to
+        # the window; from then on nothing may move.
+        time.sleep(0.5)
         if moves(session):
             raise Failure("the countdown went on while the window was away")
         # A click brings the window back, as it does a player's.
