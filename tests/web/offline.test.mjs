@@ -51,6 +51,13 @@ const storedCopies = (page) =>
     return held;
   });
 
+// Only the names: opening a cache that the worker is removing would make it anew.
+const storedNames = (page) =>
+  page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return (await caches.keys()).filter((name) => name.startsWith('vortelan-'));
+  });
+
 const versionOf = (folder) =>
   readFileSync(join(folder, 'service_worker.js'), 'utf8').match(/"version":"([0-9a-f]+)"/)[1];
 
@@ -107,12 +114,13 @@ test('loaded once, the game starts and plays offline; a rebuilt site replaces th
   assert.notEqual(newName, name, 'a changed file makes a new version');
 
   await page.goto(shared.server.url);
+  let names = [];
   for (let i = 0; i < 100; ++i) {
-    copies = await storedCopies(page);
-    if (Object.keys(copies).join() === newName) break;
+    names = await storedNames(page);
+    if (names.join() === newName) break;
     await page.waitForTimeout(100);
   }
-  assert.deepEqual(Object.keys(copies), [newName], 'the new copy replaced the old');
+  assert.deepEqual(names, [newName], 'the new copy replaced the old');
   await page.reload();
   await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
   const css = await page.evaluate(() => fetch('page.css').then((r) => r.text()));
