@@ -42,11 +42,9 @@ char lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool is_code(const char* text, const char* code) {
-  for (; *code != '\0'; ++text, ++code) {
-    if (lower(*text) != *code) return false;
-  }
-  return *text == '\0';
+// Whether the text is the two-letter code, in either case.
+bool is_code(const char* text, std::size_t length, const char* code) {
+  return length == 2 && lower(text[0]) == code[0] && lower(text[1]) == code[1];
 }
 
 }  // namespace
@@ -61,16 +59,22 @@ void select_language(Language language) {
   texts = &texts_of(language);
 }
 
-bool language_from_code(const char* code, Language& language) {
-  if (is_code(code, "sl")) {
+bool language_from_code(const char* code, std::size_t length, Language& language) {
+  if (is_code(code, length, "sl")) {
     language = Language::Slovenian;
     return true;
   }
-  if (is_code(code, "en")) {
+  if (is_code(code, length, "en")) {
     language = Language::English;
     return true;
   }
   return false;
+}
+
+bool language_from_code(const char* code, Language& language) {
+  std::size_t length = 0;
+  while (length <= 2 && code[length] != '\0') ++length;
+  return language_from_code(code, length, language);
 }
 
 const char* language_code(Language language) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vortelan {
@@ -34,7 +35,9 @@ void select_language(Language language);
 
 const GameTexts& texts_of(Language language);
 
-// "sl" or "en", in either case; false for anything else.
+// "sl" or "en", in either case; false for anything else. The first reads `length` characters,
+// NUL or not, so a code within a longer text is read as it stands; the second a C string.
+bool language_from_code(const char* code, std::size_t length, Language& language);
 bool language_from_code(const char* code, Language& language);
 const char* language_code(Language language);
 

@@ -48,7 +48,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
     } else if (option == "--language") {
       const auto text = value();
       if (!text) return options;
-      if (!language_from_code(std::string(*text).c_str(), options.language)) {
+      if (!language_from_code(text->data(), text->size(), options.language)) {
         error = "--language takes sl or en, not '" + std::string(*text) + "'";
         return options;
       }

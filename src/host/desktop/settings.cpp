@@ -61,8 +61,9 @@ std::string take(std::string_view name, std::string_view value, Settings& settin
       return "speaker-filter takes on or off";
     }
   } else if (name == "language") {
-    const std::string code(value);
-    if (!language_from_code(code.c_str(), settings.language)) return "language takes sl or en";
+    if (!language_from_code(value.data(), value.size(), settings.language)) {
+      return "language takes sl or en";
+    }
   } else {
     return "unknown setting '" + std::string(name) + "'";
   }

@@ -8,18 +8,6 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t';
 }
 
-char upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool is_word(const char* text, std::uint8_t length, const char* word) {
-  std::uint8_t i = 0;
-  for (; i < length && word[i] != '\0'; ++i) {
-    if (upper(text[i]) != word[i]) return false;
-  }
-  return i == length && word[i] == '\0';
-}
-
 }  // namespace
 
 Switches read_switches(const char* tail, std::uint8_t length) {
@@ -37,13 +25,10 @@ Switches read_switches(const char* tail, std::uint8_t length) {
     while (end < length && tail[end] != '\r' && !is_blank(tail[end]) && tail[end] != '/') ++end;
     const char* name = tail + start + 1;
     const auto name_length = static_cast<std::uint8_t>(end - start - 1);
-    if (tail[start] == '/' && is_word(name, name_length, "EN")) {
-      switches.language = Language::English;
-    } else if (tail[start] == '/' && is_word(name, name_length, "SL")) {
-      switches.language = Language::Slovenian;
-    } else if (tail[start] == '/' && is_word(name, name_length, "?")) {
+    const bool is_switch = tail[start] == '/';
+    if (is_switch && name_length == 1 && name[0] == '?') {
       switches.outcome = Switches::Outcome::help;
-    } else {
+    } else if (!is_switch || !language_from_code(name, name_length, switches.language)) {
       switches.outcome = Switches::Outcome::invalid;
       switches.bad_at = start;
       switches.bad_length = static_cast<std::uint8_t>(end - start);

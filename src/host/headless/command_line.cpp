@@ -162,11 +162,8 @@ std::variant<Options, std::string> read_command_line(std::span<const std::string
       const auto text = take_value();
       if (!text) return "--language needs sl or en";
       if (have_language) return "--language is given twice";
-      // The code is read as a C string: a NUL inside the value must not cut it short.
-      const std::string code(*text);
-      if (code.find('\0') != std::string::npos ||
-          !language_from_code(code.c_str(), options.language)) {
-        return "--language must be sl or en, not '" + code + "'";
+      if (!language_from_code(text->data(), text->size(), options.language)) {
+        return "--language must be sl or en, not '" + std::string(*text) + "'";
       }
       have_language = true;
     } else {
