@@ -104,10 +104,13 @@ void run_a_frame(benchmark::State& state) {
   core.press(1u << RETRO_DEVICE_ID_JOYPAD_Y, 3, 300);  // a Normal game
   std::uint64_t frame = 0;
   for (auto _ : state) {
+    // What the frontend kept of the last frame's sound would grow without end, and its
+    // growing would be timed with the frame.
+    core.audio.clear();
+    core.audio_batches.clear();
     // Puffs of two seconds, two seconds apart.
     core.run(frame++ % 240 < 120 ? 1u << RETRO_DEVICE_ID_JOYPAD_B : 0);
   }
-  core.audio.clear();
 }
 BENCHMARK(run_a_frame)->Unit(benchmark::kMicrosecond);
 

@@ -221,7 +221,10 @@ int main(int argc, char** argv) {
   }
   const Image image = draw_sheet();
   if (!write_png(output.stream(), image)) {
-    std::fprintf(stderr, "font_sheet: cannot write %s: the PNG encoder failed\n", argv[1]);
+    // A full disk stops the encoder too: then the file's own reason is the one to give.
+    const char* reason =
+        std::ferror(output.stream()) != 0 ? std::strerror(errno) : "the PNG encoder failed";
+    std::fprintf(stderr, "font_sheet: cannot write %s: %s\n", argv[1], reason);
     return 1;
   }
   if (!output.commit()) {
