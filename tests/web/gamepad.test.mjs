@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
+  bytesSent,
   gaugeLevel,
   glyphsOf,
   openGame,
@@ -39,7 +40,6 @@ function standInPad() {
   });
 }
 
-const bytesSent = (page) => page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte));
 const setPad = (page, present) => page.evaluate((p) => (window.testPad.present = p), present);
 const setButton = (page, index, down) =>
   page.evaluate(([i, d]) => window.testPad.set(i, d), [index, down]);

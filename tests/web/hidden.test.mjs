@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
+  bytesSent,
   glyphsOf,
   openGame,
   readScreen,
@@ -82,7 +83,7 @@ test('hidden, the countdown stands still and nothing sounds; shown again, it goe
   await page.waitForTimeout(300);
   const stoodAt = await page.evaluate(() => performance.now());
   assert.equal(
-    (await page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte))).at(-1),
+    (await bytesSent(page)).at(-1),
     0x82,
   );
   await page.waitForTimeout(3000);

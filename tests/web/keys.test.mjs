@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
+  bytesSent,
   glyphsOf,
   openGame,
   readScreen,
@@ -14,7 +15,6 @@ import {
 
 const shared = siteAndBrowser();
 
-const bytesSent = (page) => page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte));
 
 test('keys by position give the keyboard codes; the keypad and other keys give nothing', async () => {
   const { page } = await openGame(shared.browser.context, shared.server.url);

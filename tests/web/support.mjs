@@ -308,6 +308,10 @@ export const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31
 
 // The site served and a browser started for the tests of one file, both stopped after them:
 // the fields are there once the file's tests run.
+// The key bytes that the page has handed the game so far, in order.
+export const bytesSent = (page) =>
+  page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte));
+
 export function siteAndBrowser(options = {}) {
   const shared = { server: undefined, browser: undefined };
   before(async () => {

@@ -3,9 +3,10 @@
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
+  bytesSent,
   gaugeLevel,
   glyphsOf,
   launch,
@@ -13,8 +14,7 @@ import {
   readScreen,
   readText,
   renderedReport,
-  serve,
-  site,
+  siteAndBrowser,
   waitForText,
   waitForTextAt,
   zoom,
@@ -24,15 +24,7 @@ const portrait = { width: 390, height: 844 };
 const phone = { viewport: portrait, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 const landscape = { width: 844, height: 390 };
 
-const shared = {};
-before(async () => {
-  shared.server = await serve(site);
-  shared.browser = await launch(phone);
-});
-after(async () => {
-  await shared.browser?.close();
-  await shared.server?.close();
-});
+const shared = siteAndBrowser(phone);
 
 // Screenshots to look at, when asked for.
 async function keepShot(page, name) {
@@ -42,7 +34,6 @@ async function keepShot(page, name) {
   await page.screenshot({ path: join(folder, `${name}.png`) });
 }
 
-const bytesSent = (page) => page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte));
 
 // Fingers by their identifiers, through the browser's own touch input: a touch start carries
 // every finger that is down, a touch end the one that lifts.

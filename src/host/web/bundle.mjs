@@ -4,7 +4,7 @@
 // disk.
 //   node bundle.mjs --page DIR --wasm-dir DIR --icon-dir DIR --site DIR --single FILE
 import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync, renameSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 
 import { encodePng } from './png.mjs';

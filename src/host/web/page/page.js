@@ -389,7 +389,6 @@
     (event) => {
       // No mouse events after it, no long-press menu, no zoom.
       event.preventDefault();
-      showTouchKeys();
       startSound();
       for (const touch of event.changedTouches) press('Space', touchHolder(touch), event.timeStamp);
     },
@@ -421,7 +420,6 @@
     const holder = (event) => `button ${code} ${event.pointerId}`;
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault(); // keeps the focus where it was
-      if (event.pointerType === 'touch') showTouchKeys();
       button.setPointerCapture?.(event.pointerId);
       button.classList.add('down');
       startSound();
@@ -451,6 +449,7 @@
     [8, 'Escape'], // Back / Select
   ];
   const padHeld = new Map(); // holder -> key, for every pad button that holds one
+  // Also called at once when a pad goes, so that what it held is let go without waiting.
   function pollPads() {
     const now = performance.now();
     const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
@@ -479,9 +478,12 @@
       release(code, holder, now);
     }
     padLegend.hidden = present.size === 0;
-    requestAnimationFrame(pollPads);
   }
-  requestAnimationFrame(pollPads);
+  function padFrame() {
+    pollPads();
+    requestAnimationFrame(padFrame);
+  }
+  requestAnimationFrame(padFrame);
   window.addEventListener('gamepaddisconnected', pollPads);
 
   // ---- Away from the page --------------------------------------------------------------------
@@ -517,7 +519,7 @@
   function visibilityChanged() {
     if (document.visibilityState === 'hidden') {
       releaseAll();
-      for (const holder of padHeld.keys()) padHeld.delete(holder);
+      padHeld.clear();
       if (pauseHidden.checked) pauseGame();
       screenLock.release();
     } else {
