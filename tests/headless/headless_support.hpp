@@ -61,6 +61,14 @@ long tone_divisor(const TraceLine& line);
 
 std::string read_file(const std::string& path);
 
+// A WAV file as the headless host writes it, its header checked as it is read.
+struct Wav {
+  std::uint32_t rate = 0;
+  std::uint16_t channels = 0, bits = 0;
+  std::vector<std::int16_t> samples;
+};
+Wav read_wav(const std::string& path);
+
 // Virtual times: tick k of a run, and the script's notation "tick k plus 20 ms".
 inline std::uint64_t tick_us(std::uint64_t k) {
   return model::tick_time_ns(k) / 1000;

@@ -112,38 +112,6 @@ TEST(GifRecording, KeepsTheLastScreenOfAHundredthAndSplitsLongDelays) {
   EXPECT_TRUE(gif.screens.back() == warning.pixels);
 }
 
-struct Wav {
-  std::uint32_t rate = 0;
-  std::uint16_t channels = 0, bits = 0;
-  std::vector<std::int16_t> samples;
-};
-
-Wav read_wav(const std::string& path) {
-  const std::string bytes = read_file(path);
-  Wav wav;
-  EXPECT_GE(bytes.size(), 44u);
-  if (bytes.size() < 44) return wav;
-  const auto u32 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8 |
-                                      static_cast<unsigned char>(bytes[at + 2]) << 16 |
-                                      static_cast<unsigned char>(bytes[at + 3]) << 24);
-  };
-  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-  EXPECT_EQ(u32(4), bytes.size() - 8);
-  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-  EXPECT_EQ(u32(16), 16u);
-  EXPECT_EQ(u32(20) & 0xFFFF, 1u);  // PCM
-  wav.channels = static_cast<std::uint16_t>(u32(22) & 0xFFFF);
-  wav.rate = u32(24);
-  wav.bits = static_cast<std::uint16_t>(u32(34) & 0xFFFF);
-  EXPECT_EQ(bytes.substr(36, 4), "data");
-  EXPECT_EQ(u32(40), bytes.size() - 44);
-  wav.samples.resize((bytes.size() - 44) / 2);
-  std::memcpy(wav.samples.data(), bytes.data() + 44, wav.samples.size() * 2);
-  return wav;
-}
-
 std::size_t sample_at_ms(double ms) {
   return static_cast<std::size_t>(ms * 48);
 }

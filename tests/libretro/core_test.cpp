@@ -75,13 +75,6 @@ PadSession pad_session(const std::string& script_path) {
   return session;
 }
 
-std::vector<std::int16_t> wav_samples(const std::string& path) {
-  const std::string bytes = read_file(path);
-  std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
-  std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
-  return samples;
-}
-
 std::vector<int> shot_colours(const std::string& path) {
   const Shot shot = load_shot(path);
   return {shot.pixels.begin(), shot.pixels.end()};
@@ -170,7 +163,7 @@ TEST_P(SessionAgainstHeadless, FramesAreItsShotsAndSoundItsWav) {
   // The health warning answered at 27 s, the frame that starts then ends the program.
   EXPECT_EQ(exit_frame, 27 * 60);
 
-  const std::vector<std::int16_t> wav = wav_samples(dir / "sound.wav");
+  const std::vector<std::int16_t> wav = read_wav(dir / "sound.wav").samples;
   const std::size_t latency = FrameAudio::latency_samples;
   // The WAV ends at the program's exit, inside the last frame.
   const std::size_t pairs = wav.size() + latency;

@@ -65,7 +65,6 @@ void GameRunner::game_thread() {
 
 void GameRunner::run_once() {
   pc_.emplace(static_cast<FramePc::Driver&>(*this));
-  frame_ = 0;
   boundary_frame_ = 0;
   next_key_ = 0;
   exited_ = false;
@@ -87,13 +86,14 @@ bool GameRunner::hand_over() {
 }
 
 bool GameRunner::at_boundary(FramePc& pc) {
-  frame_ = boundary_frame_;
-  if (frame_ >= replay_to_) {
+  // The frame whose start the game has reached.
+  const std::uint32_t frame = boundary_frame_;
+  if (frame >= replay_to_) {
     // Live: the host has queued this frame's bytes.
     if (!hand_over()) return false;
-    boundary_frame_ = frame_ + 1;
+    boundary_frame_ = frame + 1;
   } else {
-    while (next_key_ < session_.size() && session_.key(next_key_).frame == frame_) {
+    while (next_key_ < session_.size() && session_.key(next_key_).frame == frame) {
       pc.queue_key(session_.key(next_key_++).byte);
     }
     const std::uint32_t next_key_frame =

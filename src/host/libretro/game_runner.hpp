@@ -62,7 +62,6 @@ class GameRunner final : private FramePc::Driver {
 
   // Written by the game thread only while the host waits for its turn.
   std::optional<FramePc> pc_;
-  std::uint32_t frame_ = 0;           // the frame whose start the game has reached
   std::uint32_t boundary_frame_ = 0;  // the frame at whose start the game stops next
   std::size_t next_key_ = 0;          // in session_, while replaying
   bool exited_ = false;
