@@ -46,12 +46,6 @@ void log(retro_log_level level, const char* format, ...) {
   }
 }
 
-// The buttons read each frame when the frontend cannot give them all in one mask, in this order.
-constexpr unsigned polled_buttons[] = {RETRO_DEVICE_ID_JOYPAD_B,      RETRO_DEVICE_ID_JOYPAD_Y,
-                                       RETRO_DEVICE_ID_JOYPAD_SELECT, RETRO_DEVICE_ID_JOYPAD_LEFT,
-                                       RETRO_DEVICE_ID_JOYPAD_RIGHT,  RETRO_DEVICE_ID_JOYPAD_A,
-                                       RETRO_DEVICE_ID_JOYPAD_X,      RETRO_DEVICE_ID_JOYPAD_R2};
-
 // Everything of a loaded game.
 struct Core {
   Language language = Language::Slovenian;  // for the next start of the program
@@ -110,8 +104,10 @@ std::uint16_t Core::read_pad() {
         input_state(0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_MASK));
   }
   std::uint16_t buttons = 0;
-  for (const unsigned id : polled_buttons) {
-    if (input_state(0, RETRO_DEVICE_JOYPAD, 0, id) != 0) buttons |= std::uint16_t(1u << id);
+  for (const PadButton& button : pad_buttons) {
+    if (input_state(0, RETRO_DEVICE_JOYPAD, 0, button.id) != 0) {
+      buttons |= std::uint16_t(1u << button.id);
+    }
   }
   return buttons;
 }
@@ -190,19 +186,14 @@ void set_options() {
 }
 
 void describe_input() {
-  static const retro_input_descriptor descriptors[] = {
-      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_B, "Space (smoke)"},
-      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_R2, "Space (smoke)"},
-      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_Y, "1 (yes, normal mode)"},
-      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_LEFT, "1 (yes, normal mode)"},
-      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_X, "2 (no, cancer mode)"},
-      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_RIGHT, "2 (no, cancer mode)"},
-      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_A, "Esc (health warning, quit)"},
-      {0, RETRO_DEVICE_JOYPAD, 0, RETRO_DEVICE_ID_JOYPAD_SELECT, "Esc (health warning, quit)"},
-      {0, 0, 0, 0, nullptr},
-  };
-  environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS,
-              const_cast<retro_input_descriptor*>(descriptors));
+  constexpr const char* what_keys_do[game_key_count] = {
+      "Space (smoke)", "Esc (health warning, quit)", "1 (yes, normal mode)", "2 (no, cancer mode)"};
+  static retro_input_descriptor descriptors[pad_buttons.size() + 1] = {};
+  for (std::size_t i = 0; i < pad_buttons.size(); ++i) {
+    descriptors[i] = {0, RETRO_DEVICE_JOYPAD, 0, pad_buttons[i].id,
+                      what_keys_do[pad_buttons[i].key]};
+  }
+  environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, descriptors);
 }
 
 }  // namespace

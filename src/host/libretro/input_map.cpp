@@ -16,16 +16,22 @@ constexpr bool pressed(std::uint16_t buttons, unsigned id) {
 
 }  // namespace
 
+const std::array<PadButton, 8> pad_buttons = {{
+    {RETRO_DEVICE_ID_JOYPAD_B, key_space},
+    {RETRO_DEVICE_ID_JOYPAD_Y, key_1},
+    {RETRO_DEVICE_ID_JOYPAD_SELECT, key_escape},
+    {RETRO_DEVICE_ID_JOYPAD_LEFT, key_1},
+    {RETRO_DEVICE_ID_JOYPAD_RIGHT, key_2},
+    {RETRO_DEVICE_ID_JOYPAD_A, key_escape},
+    {RETRO_DEVICE_ID_JOYPAD_X, key_2},
+    {RETRO_DEVICE_ID_JOYPAD_R2, key_space},
+}};
+
 KeySet keys_of_pad(std::uint16_t buttons) {
   KeySet keys{};
-  keys[key_space] =
-      pressed(buttons, RETRO_DEVICE_ID_JOYPAD_B) || pressed(buttons, RETRO_DEVICE_ID_JOYPAD_R2);
-  keys[key_escape] =
-      pressed(buttons, RETRO_DEVICE_ID_JOYPAD_A) || pressed(buttons, RETRO_DEVICE_ID_JOYPAD_SELECT);
-  keys[key_1] =
-      pressed(buttons, RETRO_DEVICE_ID_JOYPAD_Y) || pressed(buttons, RETRO_DEVICE_ID_JOYPAD_LEFT);
-  keys[key_2] =
-      pressed(buttons, RETRO_DEVICE_ID_JOYPAD_X) || pressed(buttons, RETRO_DEVICE_ID_JOYPAD_RIGHT);
+  for (const PadButton& button : pad_buttons) {
+    if (pressed(buttons, button.id)) keys[button.key] = true;
+  }
   return keys;
 }
 

@@ -17,6 +17,14 @@ using KeySet = std::array<bool, game_key_count>;
 // face button (A) and Select are Esc. `buttons` holds one bit per RETRO_DEVICE_ID_JOYPAD_* id.
 KeySet keys_of_pad(std::uint16_t buttons);
 
+// The buttons of that mapping, in the order they are read one by one when the frontend cannot
+// give them all in one mask.
+struct PadButton {
+  unsigned id;  // RETRO_DEVICE_ID_JOYPAD_*
+  GameKey key;
+};
+extern const std::array<PadButton, 8> pad_buttons;
+
 // The frontend's keyboard: RETROK_* codes of the four keys (the top row's 1 and 2, not the
 // keypad's); game_key_count for any other key.
 GameKey game_key_of_keyboard(unsigned keycode);
