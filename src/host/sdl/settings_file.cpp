@@ -19,11 +19,10 @@ constexpr const char* file_name = "settings.conf";
 // Far more than any settings file holds: a larger one is not one.
 constexpr std::size_t largest_file = 64 * 1024;
 
-bool read_whole(const std::string& path, std::string& text, std::string& why,
-                bool* missing = nullptr) {
+bool read_whole(const std::string& path, std::string& text, std::string& why, bool& missing) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (missing != nullptr) *missing = errno == ENOENT;
+    missing = errno == ENOENT;
     why = std::strerror(errno);
     return false;
   }
@@ -57,7 +56,7 @@ StoredSettings load_settings(const std::string& folder, std::ostream& warnings) 
   std::string text;
   std::string why;
   bool missing = false;
-  if (!read_whole(stored.path, text, why, &missing)) {
+  if (!read_whole(stored.path, text, why, missing)) {
     if (missing) {
       stored.writable = true;
     } else {
@@ -70,18 +69,19 @@ StoredSettings load_settings(const std::string& folder, std::ostream& warnings) 
     warnings << "vortelan: " << stored.path << ": " << why
              << "; starting with the defaults, and the file is left as it is\n";
     stored.settings = Settings{};
+    stored.found = true;
     return stored;
   }
+  stored.found = true;
   stored.writable = true;
   return stored;
 }
 
 bool save_settings(const StoredSettings& stored, const Settings& settings, std::string& error) {
-  if (!stored.writable || stored.path.empty()) return true;
+  if (!stored.writable || stored.path.empty() || (stored.found && settings == stored.settings)) {
+    return true;
+  }
   const std::string text = format_settings(settings);
-  std::string old;
-  std::string why;
-  if (read_whole(stored.path, old, why) && old == text) return true;
 
   std::error_code failure;
   const std::filesystem::path folder = std::filesystem::path(stored.path).parent_path();
