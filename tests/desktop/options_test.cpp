@@ -20,11 +20,12 @@ TEST(Options, DefaultsAreAFittingWindowWithModerateFilteredSound) {
   std::string error;
   const DesktopOptions options = parse({}, error);
   EXPECT_EQ(error, "");
-  EXPECT_EQ(options.scale, 0);
-  EXPECT_FALSE(options.fullscreen);
-  EXPECT_FALSE(options.square_pixels);
-  EXPECT_EQ(options.volume, 30);
-  EXPECT_EQ(options.speaker_filter, model::SpeakerFilter::on);
+  const Settings run = settings_for_run(Settings{}, options);
+  EXPECT_EQ(run.scale, 0);
+  EXPECT_FALSE(run.fullscreen);
+  EXPECT_FALSE(run.square_pixels);
+  EXPECT_EQ(run.volume, 30);
+  EXPECT_EQ(run.speaker_filter, model::SpeakerFilter::on);
   EXPECT_EQ(options.record_path, "");
 }
 
@@ -36,8 +37,8 @@ TEST(Options, TakeValuesAfterASpaceOrAnEqualsSign) {
             error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(options.scale, 4);
-  EXPECT_TRUE(options.fullscreen);
-  EXPECT_TRUE(options.square_pixels);
+  EXPECT_EQ(options.fullscreen, true);
+  EXPECT_EQ(options.square_pixels, true);
   EXPECT_EQ(options.volume, 0);
   EXPECT_EQ(options.speaker_filter, model::SpeakerFilter::off);
   EXPECT_EQ(options.record_path, "a b.txt");

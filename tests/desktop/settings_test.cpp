@@ -78,6 +78,54 @@ TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
                               settings, error));
 }
 
+// Whatever became of the file, the game starts; only a file that is missing or understood may
+// be written at the end.
+TEST(Settings, AFileMissingUnreadableOrDamagedStillStartsTheGame) {
+  using Outcome = SettingsFileRead::Outcome;
+  const std::string path = "/home/a/.config/vortelan/settings.conf";
+  Settings english;
+  english.language = Language::English;
+  struct Case {
+    SettingsFileRead read;
+    Settings settings;
+    bool found, writable;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{Outcome::missing, {}}, Settings{}, false, true, ""},
+      {{Outcome::read, "language = en\n"}, english, true, true, ""},
+      {{Outcome::unreadable, "Permission denied"},
+       Settings{},
+       false,
+       false,
+       "vortelan: cannot read the settings in " + path +
+           " (Permission denied); starting with the defaults\n"},
+      {{Outcome::read, "language = en\n" + std::string(largest_settings_file, '#')},
+       Settings{},
+       false,
+       false,
+       "vortelan: cannot read the settings in " + path +
+           " (larger than a settings file can be); starting with the defaults\n"},
+      {{Outcome::read, "language = en\nvolume = loud\n"},
+       Settings{},
+       true,
+       false,
+       "vortelan: " + path +
+           ": line 2: volume takes a whole number from 0 to 100; starting with the defaults, and "
+           "the file is left as it is\n"},
+  };
+  for (const Case& c : cases) {
+    const LoadedSettings loaded = settings_from_file(c.read, path);
+    EXPECT_EQ(loaded.settings, c.settings) << c.warning;
+    EXPECT_EQ(loaded.found, c.found) << c.warning;
+    EXPECT_EQ(loaded.writable, c.writable) << c.warning;
+    EXPECT_EQ(loaded.warning, c.warning);
+  }
+  // The largest file there can be is still read.
+  const std::string largest = "language = en\n" + std::string(largest_settings_file - 14, '#');
+  EXPECT_EQ(settings_from_file({Outcome::read, largest}, path).settings, english);
+}
+
 DesktopOptions parse(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "vortelan");
   std::string error;

@@ -59,6 +59,23 @@ TEST_F(SettingsFile, ADamagedFileWarnsOnceStartsWithTheDefaultsAndIsLeftAlone) {
   EXPECT_EQ(testing::file_contents(file()), "volume = 50\nvolume = loud\n");
 }
 
+// A run that changes nothing writes nothing: the player's comments stay, and so does an edit
+// made while the game ran.
+TEST_F(SettingsFile, AnUnchangedRunLeavesTheFileAsThePlayerLeftIt) {
+  std::filesystem::create_directories(folder_);
+  put(file(), "# my own words\nvolume = 50\n");
+  std::ostringstream warnings;
+  const StoredSettings stored = load_settings(folder_, warnings);
+  ASSERT_EQ(stored.settings.volume, 50) << warnings.str();
+  std::string error;
+  ASSERT_TRUE(save_settings(stored, stored.settings, error)) << error;
+  EXPECT_EQ(testing::file_contents(file()), "# my own words\nvolume = 50\n");
+
+  put(file(), "# edited while playing\nvolume = 80\n");
+  ASSERT_TRUE(save_settings(stored, stored.settings, error)) << error;
+  EXPECT_EQ(testing::file_contents(file()), "# edited while playing\nvolume = 80\n");
+}
+
 TEST_F(SettingsFile, AnUnreadableFileWarnsOnceAndStartsWithTheDefaults) {
   std::filesystem::create_directories(file());  // a folder where the file should be
   std::ostringstream warnings;

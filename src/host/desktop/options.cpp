@@ -39,20 +39,20 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
     } else if (option == "--version") {
       options.version = true;
     } else if (option == "--fullscreen") {
-      options.fullscreen = options.given.fullscreen = true;
+      options.fullscreen = true;
     } else if (option == "--square-pixels") {
-      options.square_pixels = options.given.square_pixels = true;
+      options.square_pixels = true;
     } else if (option == "--no-pause") {
       options.pause_when_away = false;
-      options.given.pause_when_away = true;
     } else if (option == "--language") {
       const auto text = value();
       if (!text) return options;
-      if (!language_from_code(text->data(), text->size(), options.language)) {
+      Language language{};
+      if (!language_from_code(text->data(), text->size(), language)) {
         error = "--language takes sl or en, not '" + std::string(*text) + "'";
         return options;
       }
-      options.given.language = true;
+      options.language = language;
     } else if (option == "--scale") {
       const auto text = value();
       if (!text) return options;
@@ -62,8 +62,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
                 std::string(*text) + "'";
         return options;
       }
-      options.scale = *scale;
-      options.given.scale = true;
+      options.scale = scale;
     } else if (option == "--volume") {
       const auto text = value();
       if (!text) return options;
@@ -72,8 +71,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
         error = "--volume takes a whole number from 0 to 100, not '" + std::string(*text) + "'";
         return options;
       }
-      options.volume = *volume;
-      options.given.volume = true;
+      options.volume = volume;
     } else if (option == "--speaker-filter") {
       const auto text = value();
       if (!text) return options;
@@ -85,7 +83,6 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
         error = "--speaker-filter takes on or off, not '" + std::string(*text) + "'";
         return options;
       }
-      options.given.speaker_filter = true;
     } else if (option == "--record") {
       const auto text = value();
       if (!text) return options;
@@ -104,18 +101,17 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
 
 Settings settings_for_run(const Settings& stored, const DesktopOptions& options) {
   Settings run = stored;
-  const DesktopOptions::Given& given = options.given;
-  if (given.scale) {
-    run.scale = options.scale;
+  if (options.scale) {
+    run.scale = *options.scale;
     // A scale asked for is the window's size, whatever size it had last time.
     run.window_width = run.window_height = 0;
   }
-  if (given.fullscreen) run.fullscreen = options.fullscreen;
-  if (given.square_pixels) run.square_pixels = options.square_pixels;
-  if (given.volume) run.volume = options.volume;
-  if (given.speaker_filter) run.speaker_filter = options.speaker_filter;
-  if (given.language) run.language = options.language;
-  if (given.pause_when_away) run.pause_when_away = options.pause_when_away;
+  run.fullscreen = options.fullscreen.value_or(run.fullscreen);
+  run.square_pixels = options.square_pixels.value_or(run.square_pixels);
+  run.volume = options.volume.value_or(run.volume);
+  run.speaker_filter = options.speaker_filter.value_or(run.speaker_filter);
+  run.language = options.language.value_or(run.language);
+  run.pause_when_away = options.pause_when_away.value_or(run.pause_when_away);
   return run;
 }
 

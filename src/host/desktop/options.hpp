@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/texts.hpp"
@@ -8,28 +9,19 @@
 
 namespace vortelan::desktop {
 
+// What a command line asks for. Each setting is there only if the line gave it: those win
+// over the stored ones.
 struct DesktopOptions {
-  int scale = 0;  // 0: the largest that fits the screen comfortably
-  bool fullscreen = false;
-  bool square_pixels = false;
-  int volume = 30;  // percent; a PC speaker is harsh
-  model::SpeakerFilter speaker_filter = model::SpeakerFilter::on;
-  Language language = Language::Slovenian;
-  bool pause_when_away = true;
+  std::optional<int> scale;
+  std::optional<bool> fullscreen;
+  std::optional<bool> square_pixels;
+  std::optional<int> volume;  // percent
+  std::optional<model::SpeakerFilter> speaker_filter;
+  std::optional<Language> language;
+  std::optional<bool> pause_when_away;
   std::string record_path;  // empty: no recording
   bool help = false;
   bool version = false;
-
-  // Which of the settings the command line gave: those win over the stored ones.
-  struct Given {
-    bool scale = false;
-    bool fullscreen = false;
-    bool square_pixels = false;
-    bool volume = false;
-    bool speaker_filter = false;
-    bool language = false;
-    bool pause_when_away = false;
-  } given;
 };
 
 inline constexpr int max_scale = 16;

@@ -106,6 +106,33 @@ bool parse_settings(std::string_view text, Settings& settings, std::string& erro
   return true;
 }
 
+LoadedSettings settings_from_file(const SettingsFileRead& read, std::string_view shown_path) {
+  LoadedSettings loaded;
+  if (read.outcome == SettingsFileRead::Outcome::missing) {
+    loaded.writable = true;
+    return loaded;
+  }
+  const std::string path(shown_path);
+  if (read.outcome == SettingsFileRead::Outcome::unreadable ||
+      read.text.size() > largest_settings_file) {
+    const std::string why = read.outcome == SettingsFileRead::Outcome::unreadable
+                                ? read.text
+                                : "larger than a settings file can be";
+    loaded.warning = "vortelan: cannot read the settings in " + path + " (" + why +
+                     "); starting with the defaults\n";
+    return loaded;
+  }
+  loaded.found = true;
+  std::string why;
+  if (!parse_settings(read.text, loaded.settings, why)) {
+    loaded.warning = "vortelan: " + path + ": " + why +
+                     "; starting with the defaults, and the file is left as it is\n";
+    return loaded;
+  }
+  loaded.writable = true;
+  return loaded;
+}
+
 std::string format_settings(const Settings& s) {
   std::string text =
       "# The settings of vortelan, read at each start and written at its end. An option on\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,31 @@ inline constexpr int max_window_side = 16384;
 // not a setting this program knows with a value it takes. Blank lines and lines starting
 // with '#' are comments; names a file leaves out keep their defaults.
 bool parse_settings(std::string_view text, Settings& settings, std::string& error);
+
+// Far more than any settings file holds: a larger one is not one.
+inline constexpr std::size_t largest_settings_file = 64 * 1024;
+
+// What a host found when it read the settings file.
+struct SettingsFileRead {
+  enum class Outcome { missing, unreadable, read };
+  Outcome outcome = Outcome::missing;
+  // Read: the file's text, of which more than largest_settings_file bytes need not be read.
+  // Unreadable: why, as the system says it.
+  std::string text;
+};
+
+// The settings to start with, and what to do with their file.
+struct LoadedSettings {
+  Settings settings;
+  bool found = false;     // the file was there and read
+  bool writable = false;  // the file may be written at the end
+  std::string warning;    // one line for the player, newline included; empty when all is well
+};
+
+// A missing file gives the defaults, and is made at the end. A file that cannot be read or
+// understood gives the defaults and a warning naming shown_path, never a refusal to start; it
+// is then left for the player to look at, not replaced.
+LoadedSettings settings_from_file(const SettingsFileRead& read, std::string_view shown_path);
 
 // The file's text for the settings: every setting, one a line, under a comment saying what
 // the file is.

@@ -1,11 +1,11 @@
 // The program in a window: the desktop's side of main.
 #include <SDL2/SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/hosts.hpp"
@@ -17,6 +17,7 @@
 #include "host/desktop/session_recorder.hpp"
 #include "host/desktop/timing_log.hpp"
 #include "host/desktop/window_icon.hpp"
+#include "host/desktop/window_size.hpp"
 #include "host/sdl/audio_output.hpp"
 #include "host/sdl/desktop_pc.hpp"
 #include "host/sdl/quiet_stderr.hpp"
@@ -31,43 +32,11 @@ namespace {
 
 using namespace desktop;
 
-struct WindowSize {
-  int width;
-  int height;
-};
-
-// The window's size for the run: the scale asked for, lowered to the largest that fits the
-// screen; else the size the player left it at, within the screen; else the largest scale that
-// fits comfortably.
-WindowSize window_size_for(const Settings& settings, Aspect aspect) {
+// The screen's area that a window may take, when SDL knows it.
+std::optional<WindowSize> usable_area() {
   SDL_Rect usable{};
-  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  const int least_width = picture_width(1), least_height = picture_height(1, aspect);
-  if (settings.scale != 0) {
-    int scale = settings.scale;
-    if (known) {
-      const int fitting = largest_fitting_scale(usable.w, usable.h, aspect);
-      if (fitting < scale) {
-        std::fprintf(stderr,
-                     "vortelan: a scale of %d does not fit the screen (%dx%d usable); "
-                     "the window is at scale %d\n",
-                     scale, usable.w, usable.h, fitting);
-        scale = fitting;
-      }
-    }
-    return {picture_width(scale), picture_height(scale, aspect)};
-  }
-  if (settings.window_width != 0) {
-    WindowSize size{std::max(settings.window_width, least_width),
-                    std::max(settings.window_height, least_height)};
-    if (known) {
-      size.width = std::clamp(size.width, least_width, std::max(least_width, usable.w));
-      size.height = std::clamp(size.height, least_height, std::max(least_height, usable.h));
-    }
-    return size;
-  }
-  const int scale = known ? comfortable_scale(usable.w, usable.h, aspect) : 2;
-  return {picture_width(scale), picture_height(scale, aspect)};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
+  return WindowSize{usable.w, usable.h};
 }
 
 void set_icon(SDL_Window* window) {
@@ -122,18 +91,11 @@ bool start_video(std::string& why) {
   return true;
 }
 
-// What the player changed in the window while playing.
-struct Changes {
-  bool fullscreen = false;
-  bool resized = false;
-  int width = 0;
-  int height = 0;
-};
-
-int play(const Settings& run, const Environment& environment, StopSignals& signals,
-         SessionRecorder* recorder, TimingLog& log, Changes& changes) {
+// Plays the run; keep is then what to store of the settings.
+int play(const Settings& stored, const Settings& run, const Environment& environment,
+         StopSignals& signals, SessionRecorder* recorder, TimingLog& log, Settings& keep) {
   const Aspect aspect = run.square_pixels ? Aspect::square : Aspect::four_by_three;
-  const WindowSize size = window_size_for(run, aspect);
+  const WindowSize size = start_window_size(run, aspect, usable_area(), std::cerr);
   SDL_Window* window = SDL_CreateWindow(
       "VORTELAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
       SDL_WINDOW_RESIZABLE | (run.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -168,11 +130,13 @@ int play(const Settings& run, const Environment& environment, StopSignals& signa
       status = 1;
     }
   }
-  changes.fullscreen = view.fullscreen() != run.fullscreen;
+  std::optional<WindowSize> resized_to;
   if (!view.fullscreen()) {
-    SDL_GetWindowSize(window, &changes.width, &changes.height);
-    changes.resized = changes.width != size.width || changes.height != size.height;
+    WindowSize now;
+    SDL_GetWindowSize(window, &now.width, &now.height);
+    if (now != size) resized_to = now;
   }
+  keep = settings_to_keep(stored, run, view.fullscreen(), resized_to);
   SDL_DestroyWindow(window);
   return status;
 }
@@ -223,20 +187,12 @@ int desktop_main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "PC speaker");
   if (std::string why; !start_video(why)) return no_display(why);
   signals->event_queue_running();
-  Changes changes;
-  const int status = play(run, environment, *signals, recorder.get(), log, changes);
+  Settings keep = stored.settings;
+  const int status = play(stored.settings, run, environment, *signals, recorder.get(), log, keep);
   // No signal may reach SDL once it is gone.
   signals.reset();
   SDL_Quit();
 
-  // What the player changed while playing is kept; what the command line gave is not.
-  Settings keep = stored.settings;
-  if (changes.fullscreen) keep.fullscreen = !run.fullscreen;
-  if (changes.resized) {
-    keep.scale = 0;
-    keep.window_width = std::max(changes.width, min_window_width);
-    keep.window_height = std::max(changes.height, min_window_height);
-  }
   if (!save_settings(stored, keep, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
   }

@@ -16,36 +16,29 @@ namespace vortelan::desktop {
 namespace {
 
 constexpr const char* file_name = "settings.conf";
-// Far more than any settings file holds: a larger one is not one.
-constexpr std::size_t largest_file = 64 * 1024;
 
-bool read_whole(const std::string& path, std::string& text, std::string& why,
-                bool* missing = nullptr) {
+// The file's text, up to a byte past the most a settings file holds.
+SettingsFileRead read_whole(const std::string& path) {
+  using Outcome = SettingsFileRead::Outcome;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (missing != nullptr) *missing = errno == ENOENT;
-    why = std::strerror(errno);
-    return false;
+    if (errno == ENOENT) return {Outcome::missing, {}};
+    return {Outcome::unreadable, std::strerror(errno)};
   }
+  SettingsFileRead result{Outcome::read, {}};
   char buffer[4096];
-  for (;;) {
+  while (result.text.size() <= largest_settings_file) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      why = std::strerror(errno);
-      close(fd);
-      return false;
+      result = {Outcome::unreadable, std::strerror(errno)};
+      break;
     }
     if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > largest_file) {
-      why = "larger than a settings file can be";
-      close(fd);
-      return false;
-    }
+    result.text.append(buffer, static_cast<std::size_t>(got));
   }
   close(fd);
-  return true;
+  return result;
 }
 
 }  // namespace
@@ -54,34 +47,19 @@ StoredSettings load_settings(const std::string& folder, std::ostream& warnings) 
   StoredSettings stored;
   if (folder.empty()) return stored;
   stored.path = folder + "/" + file_name;
-  std::string text;
-  std::string why;
-  bool missing = false;
-  if (!read_whole(stored.path, text, why, &missing)) {
-    if (missing) {
-      stored.writable = true;
-    } else {
-      warnings << "vortelan: cannot read the settings in " << stored.path << " (" << why
-               << "); starting with the defaults\n";
-    }
-    return stored;
-  }
-  if (!parse_settings(text, stored.settings, why)) {
-    warnings << "vortelan: " << stored.path << ": " << why
-             << "; starting with the defaults, and the file is left as it is\n";
-    stored.settings = Settings{};
-    return stored;
-  }
-  stored.writable = true;
+  const LoadedSettings loaded = settings_from_file(read_whole(stored.path), stored.path);
+  warnings << loaded.warning;
+  stored.settings = loaded.settings;
+  stored.found = loaded.found;
+  stored.writable = loaded.writable;
   return stored;
 }
 
 bool save_settings(const StoredSettings& stored, const Settings& settings, std::string& error) {
-  if (!stored.writable || stored.path.empty()) return true;
+  if (!stored.writable || stored.path.empty() || (stored.found && settings == stored.settings)) {
+    return true;
+  }
   const std::string text = format_settings(settings);
-  std::string old;
-  std::string why;
-  if (read_whole(stored.path, old, why) && old == text) return true;
 
   std::error_code failure;
   const std::filesystem::path folder = std::filesystem::path(stored.path).parent_path();

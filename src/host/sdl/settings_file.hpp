@@ -12,6 +12,7 @@ namespace vortelan::desktop {
 struct StoredSettings {
   std::string path;  // empty: no place for settings is known
   Settings settings;
+  bool found = false;  // the file was there and read
   bool writable = false;
 };
 
@@ -19,8 +20,9 @@ struct StoredSettings {
 // unreadable one gives the defaults and one line on warnings, never a refusal to start.
 StoredSettings load_settings(const std::string& folder, std::ostream& warnings);
 
-// Writes the settings whole or not at all (unless they are what the file holds already);
-// false, with the reason, if they could not be written.
+// Writes the settings whole or not at all, unless they are what the file held at the start:
+// then the file stays as the player left it, even if edited since; false, with the reason, if
+// they could not be written.
 bool save_settings(const StoredSettings& stored, const Settings& settings, std::string& error);
 
 }  // namespace vortelan::desktop

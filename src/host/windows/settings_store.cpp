@@ -10,22 +10,28 @@ namespace vortelan::windows {
 
 namespace {
 
-constexpr DWORD most_bytes = 64 * 1024;  // far beyond any settings file
-
-bool read_whole(const std::wstring& path, std::string& text, DWORD& failure) {
+// The file's text, up to a byte past the most a settings file holds.
+desktop::SettingsFileRead read_whole(const std::wstring& path) {
+  using Outcome = desktop::SettingsFileRead::Outcome;
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    failure = GetLastError();
-    return false;
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
+      return {Outcome::missing, {}};
+    }
+    return {Outcome::unreadable, "error " + std::to_string(failure)};
   }
-  text.resize(most_bytes + 1);
+  constexpr DWORD most = desktop::largest_settings_file + 1;
+  desktop::SettingsFileRead result{Outcome::read, std::string(most, '\0')};
   DWORD got = 0;
-  const bool read = ReadFile(file, text.data(), most_bytes + 1, &got, nullptr) != 0;
-  failure = read ? 0 : GetLastError();
+  if (ReadFile(file, result.text.data(), most, &got, nullptr) == 0) {
+    result = {Outcome::unreadable, "error " + std::to_string(GetLastError())};
+  } else {
+    result.text.resize(got);
+  }
   CloseHandle(file);
-  text.resize(got);
-  return read;
+  return result;
 }
 
 }  // namespace
@@ -45,28 +51,11 @@ StoredSettings load_settings(const std::wstring& folder, std::ostream& warnings)
   StoredSettings stored;
   if (folder.empty()) return stored;
   stored.path = folder + L"\\settings.conf";
-  std::string text;
-  DWORD failure = 0;
-  if (!read_whole(stored.path, text, failure)) {
-    if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
-      stored.writable = true;
-    } else {
-      warnings << "vortelan: cannot read " << utf8(stored.path) << " (error " << failure
-               << "); playing with the default settings\n";
-    }
-    return stored;
-  }
-  std::string error;
-  desktop::Settings settings;
-  if (text.size() > most_bytes) {
-    error = "it is far too long for a settings file";
-  } else if (desktop::parse_settings(text, settings, error)) {
-    stored.settings = settings;
-    stored.writable = true;
-    return stored;
-  }
-  warnings << "vortelan: " << utf8(stored.path) << ": " << error
-           << "; playing with the default settings, and leaving the file as it is\n";
+  const desktop::LoadedSettings loaded =
+      desktop::settings_from_file(read_whole(stored.path), utf8(stored.path));
+  warnings << loaded.warning;
+  stored.settings = loaded.settings;
+  stored.writable = loaded.writable;
   return stored;
 }
 

@@ -4,10 +4,10 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "host/desktop/run_clock.hpp"
 #include "host/desktop/screen_layout.hpp"
 #include "host/desktop/session_recorder.hpp"
+#include "host/desktop/window_size.hpp"
 #include "host/windows/game_window.hpp"
 #include "host/windows/settings_store.hpp"
 #include "host/windows/text.hpp"
@@ -48,51 +49,18 @@ std::vector<std::string> arguments() {
   return result;
 }
 
-// The client area for the run: the scale asked for, lowered to the largest that fits the
-// screen's work area; else the size the player left it at, within the work area; else the
-// largest scale that fits comfortably.
-SIZE client_size_for(const Settings& settings, Aspect aspect) {
+// The screen's area that the task bar leaves to windows, when the system gives it.
+std::optional<WindowSize> work_area() {
   RECT area{};
-  const bool known = SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) != 0;
-  const int usable_width = area.right - area.left, usable_height = area.bottom - area.top;
-  const int least_width = picture_width(1), least_height = picture_height(1, aspect);
-  if (settings.scale != 0) {
-    int scale = settings.scale;
-    if (known) {
-      const int fitting = largest_fitting_scale(usable_width, usable_height, aspect);
-      if (fitting < scale) {
-        std::fprintf(stderr,
-                     "vortelan: a scale of %d does not fit the screen (%dx%d usable); "
-                     "the window is at scale %d\n",
-                     scale, usable_width, usable_height, fitting);
-        scale = fitting;
-      }
-    }
-    return SIZE{picture_width(scale), picture_height(scale, aspect)};
-  }
-  if (settings.window_width != 0) {
-    SIZE size{std::max(settings.window_width, least_width),
-              std::max(settings.window_height, least_height)};
-    if (known) {
-      size.cx = std::clamp<LONG>(size.cx, least_width, std::max(least_width, usable_width));
-      size.cy = std::clamp<LONG>(size.cy, least_height, std::max(least_height, usable_height));
-    }
-    return size;
-  }
-  const int scale = known ? comfortable_scale(usable_width, usable_height, aspect) : 2;
-  return SIZE{picture_width(scale), picture_height(scale, aspect)};
+  if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) == 0) return std::nullopt;
+  return WindowSize{static_cast<int>(area.right - area.left),
+                    static_cast<int>(area.bottom - area.top)};
 }
 
-// What the player changed in the window while playing.
-struct Changes {
-  bool fullscreen = false;
-  bool resized = false;
-  SIZE size{};
-};
-
-int play(const Settings& run, SessionRecorder* recorder, Changes& changes) {
+// Plays the run; keep is then what to store of the settings.
+int play(const Settings& stored, const Settings& run, SessionRecorder* recorder, Settings& keep) {
   const Aspect aspect = run.square_pixels ? Aspect::square : Aspect::four_by_three;
-  const SIZE size = client_size_for(run, aspect);
+  const WindowSize size = start_window_size(run, aspect, work_area(), std::cerr);
   windows::GameWindow window;
   RunClock clock;
   windows::WaveOutput audio(run.speaker_filter, static_cast<float>(run.volume) / 100.0f, clock,
@@ -100,7 +68,7 @@ int play(const Settings& run, SessionRecorder* recorder, Changes& changes) {
   windows::WindowsPc pc(clock, window, audio, run.pause_when_away);
   pc.record_to(recorder);
   std::string error;
-  if (!window.open(L"VORTELAN", size.cx, size.cy, aspect, run.fullscreen, pc, error)) {
+  if (!window.open(L"VORTELAN", size.width, size.height, aspect, run.fullscreen, pc, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return 1;
   }
@@ -117,9 +85,10 @@ int play(const Settings& run, SessionRecorder* recorder, Changes& changes) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     status = 1;
   }
-  changes.fullscreen = window.fullscreen() != run.fullscreen;
-  changes.size = window.windowed_size();
-  changes.resized = changes.size.cx != size.cx || changes.size.cy != size.cy;
+  const SIZE windowed = window.windowed_size();
+  const WindowSize now{static_cast<int>(windowed.cx), static_cast<int>(windowed.cy)};
+  keep = settings_to_keep(stored, run, window.fullscreen(),
+                          now != size ? std::optional(now) : std::nullopt);
   return status;
 }
 
@@ -175,18 +144,10 @@ int main() {
   }
   // Waits end to the ms, rather than to the system's default 15.6 ms.
   timeBeginPeriod(1);
-  Changes changes;
-  const int status = play(run, recorder.get(), changes);
+  Settings keep = stored.settings;
+  const int status = play(stored.settings, run, recorder.get(), keep);
   timeEndPeriod(1);
 
-  // What the player changed while playing is kept; what the command line gave is not.
-  Settings keep = stored.settings;
-  if (changes.fullscreen) keep.fullscreen = !run.fullscreen;
-  if (changes.resized) {
-    keep.scale = 0;
-    keep.window_width = std::max<int>(changes.size.cx, min_window_width);
-    keep.window_height = std::max<int>(changes.size.cy, min_window_height);
-  }
   if (!windows::save_settings(stored, keep, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
   }
