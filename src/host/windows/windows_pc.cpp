@@ -43,6 +43,9 @@ void WindowsPc::minimised_changed(bool minimised) {
 
 void WindowsPc::moving_changed(bool moving) {
   moving_ = moving;
+  // The system's loop takes the key messages while it moves the window: a key let go then
+  // would stay down for the game.
+  if (moving) keys_.release_all(bytes_);
   away_changed();
 }
 
