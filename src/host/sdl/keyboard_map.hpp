@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "host/desktop/held_keys.hpp"
+#include "host/desktop/host_action.hpp"
 
 namespace vortelan::desktop {
-
-// What a key does in the window rather than in the game.
-enum class HostAction { none, toggle_fullscreen, screenshot };
 
 struct KeyEvent {
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;

@@ -24,9 +24,9 @@ WindowsPc::WindowsPc(desktop::RunClock& clock, GameWindow& window, WaveOutput& a
 void WindowsPc::key_message(const KeyMessage& message) {
   // Away, keys wait for the window's return.
   if (clock_.paused()) return;
-  const WindowAction action = keys_.translate(message, bytes_);
-  if (action == WindowAction::toggle_fullscreen) window_.toggle_fullscreen();
-  if (action == WindowAction::screenshot) screenshot_wanted_ = true;
+  const desktop::HostAction action = keys_.translate(message, bytes_);
+  if (action == desktop::HostAction::toggle_fullscreen) window_.toggle_fullscreen();
+  if (action == desktop::HostAction::screenshot) screenshot_wanted_ = true;
 }
 
 void WindowsPc::focus_changed(bool focused) {
