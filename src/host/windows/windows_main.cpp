@@ -105,7 +105,7 @@ int play(const Settings& run, SessionRecorder* recorder, Changes& changes) {
     return 1;
   }
   // The screen of a PC just switched on: black, until the game sets its mode.
-  window.show(nullptr, false);
+  window.show(model::ScreenImage{});
 
   clock.start();
   audio.start();

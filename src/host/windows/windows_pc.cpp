@@ -131,7 +131,8 @@ void WindowsPc::save_screenshot() {
 }
 
 void WindowsPc::show() {
-  window_.show(screen(), video_mode().number == model::mode5);
+  model::capture_screen(*this, image_);
+  window_.show(image_);
 }
 
 void WindowsPc::speaker_changed(const model::SpeakerEvent& event) {
