@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/desktop/screenshot_name.hpp"
+
 namespace vortelan::desktop {
 
 namespace {
@@ -101,15 +103,11 @@ std::string new_screenshot_name(const std::string& folder) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "vortelan-%Y%m%d-%H%M%S", &local);
-  std::string name = stamp;
-  for (int n = 2;; ++n) {
+  return screenshot_name(local, [&](const std::string& name) {
     struct stat status;
     const std::string path = (folder.empty() ? "" : folder + "/") + name + ".png";
-    if (stat(path.c_str(), &status) != 0) return name;
-    name = std::string(stamp) + "-" + std::to_string(n);
-  }
+    return stat(path.c_str(), &status) == 0;
+  });
 }
 
 }  // namespace vortelan::desktop

@@ -113,9 +113,13 @@ void WindowsPc::at_rest() {
 void WindowsPc::save_screenshot() {
   std::string error;
   const std::wstring folder = screenshot_folder(error);
-  const std::wstring path = folder.empty() ? std::wstring() : new_screenshot_path(folder);
-  if (folder.empty() ||
-      !write_screen_png(path, screen(), video_mode().number == model::mode5, error)) {
+  if (folder.empty()) {
+    std::fprintf(stderr, "vortelan: %s\n", error.c_str());
+    return;
+  }
+  const std::string name = new_screenshot_name(folder);
+  const std::wstring path = folder + L"\\" + utf16(name) + L".png";
+  if (!write_screen_png(path, screen(), video_mode().number == model::mode5, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return;
   }
@@ -124,10 +128,7 @@ void WindowsPc::save_screenshot() {
   notice_until_ = std::chrono::steady_clock::now() + notice_time;
   update_title();
   // A replay takes the same picture at the same moment, named as the file is.
-  if (recorder() != nullptr) {
-    const std::size_t name = path.find_last_of(L'\\') + 1;
-    recorder()->shot(time_ns(), utf8(path.substr(name, path.size() - name - 4)));
-  }
+  if (recorder() != nullptr) recorder()->shot(time_ns(), name);
 }
 
 void WindowsPc::show() {
