@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "host/desktop/screenshot_name.hpp"
 
@@ -84,16 +82,6 @@ bool write_png(const std::string& path, const Image& image, std::string& error) 
   if (std::fclose(file) != 0 || !written) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     std::remove(path.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool make_folders(const std::string& path, std::string& error) {
-  std::error_code failure;
-  std::filesystem::create_directories(path, failure);
-  if (failure) {
-    error = "cannot make the folder " + path + ": " + failure.message();
     return false;
   }
   return true;

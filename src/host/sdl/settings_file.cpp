@@ -83,11 +83,7 @@ bool save_settings(const StoredSettings& stored, const Settings& settings, std::
   std::string why;
   if (read_whole(stored.path, old, why) && old == text) return true;
 
-  std::error_code failure;
-  const std::filesystem::path folder = std::filesystem::path(stored.path).parent_path();
-  std::filesystem::create_directories(folder, failure);
-  if (failure) {
-    error = "cannot make the folder " + folder.string() + ": " + failure.message();
+  if (!files::make_folders(std::filesystem::path(stored.path).parent_path().string(), error)) {
     return false;
   }
   // Whole or not at all; a link to a file kept elsewhere stays a link, its target written.
