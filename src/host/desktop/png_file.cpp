@@ -3,10 +3,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "host/desktop/screenshot_name.hpp"
@@ -62,26 +59,6 @@ bool encode_png(const Image& image, std::vector<unsigned char>& bytes, std::stri
   bytes.clear();
   if (!write_rows(&bytes, image, error)) {
     if (error.empty()) error = "out of memory";
-    return false;
-  }
-  return true;
-}
-
-bool write_png(const std::string& path, const Image& image, std::string& error) {
-  std::vector<unsigned char> bytes;
-  if (!encode_png(image, bytes, error)) {
-    error = "cannot write " + path + ": " + error;
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(path.c_str());
     return false;
   }
   return true;
