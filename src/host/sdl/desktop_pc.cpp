@@ -123,7 +123,7 @@ void DesktopPc::away_changed() {
     log_.note("paused");
   } else {
     clock_.resume();
-    audio_.resume();
+    audio_.start();
     log_.note("resumed");
   }
   update_title();

@@ -28,8 +28,6 @@ class KeyboardMap {
 
   // Appends the bytes the event sends to the game; says what the window should do.
   HostAction translate(const KeyEvent& event, std::vector<std::uint8_t>& bytes);
-  // The window lost the keyboard: every key it holds is let go.
-  void release_all(std::vector<std::uint8_t>& bytes);
 
  private:
   HeldKeys& held_;
