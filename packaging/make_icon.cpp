@@ -3,37 +3,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "host/desktop/png_file.hpp"
+#include "host/files/output.hpp"
 #include "icon.hpp"
 
 namespace {
 
-// The icon as a C++ source for the window's icon, written whole or not at all.
-bool write_source(const std::string& path, const vortelan::desktop::Image& image,
-                  std::string& error) {
-  const std::string part = path + ".part";
-  std::FILE* file = std::fopen(part.c_str(), "w");
-  if (file == nullptr) {
-    error = "cannot write " + part;
-    return false;
-  }
-  std::fprintf(file,
-               "// Drawn by vortelan_make_icon at build time.\n"
-               "#include \"host/desktop/window_icon.hpp\"\n\n"
-               "static_assert(vortelan::desktop::window_icon_size == %d);\n"
-               "const std::uint8_t vortelan::desktop::window_icon_rgba[] = {",
-               image.width);
+// The icon as a C++ source for the window's icon.
+std::vector<unsigned char> icon_source(const vortelan::desktop::Image& image) {
+  std::string text =
+      "// Drawn by vortelan_make_icon at build time.\n"
+      "#include \"host/desktop/window_icon.hpp\"\n\n"
+      "static_assert(vortelan::desktop::window_icon_size == " +
+      std::to_string(image.width) +
+      ");\n"
+      "const std::uint8_t vortelan::desktop::window_icon_rgba[] = {";
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    std::fprintf(file, "%s%u,", i % 16 == 0 ? "\n" : "", image.pixels[i]);
+    if (i % 16 == 0) text += '\n';
+    text += std::to_string(image.pixels[i]) + ',';
   }
-  std::fputs("\n};\n", file);
-  if (std::fclose(file) != 0 || std::rename(part.c_str(), path.c_str()) != 0) {
-    std::remove(part.c_str());
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  text += "\n};\n";
+  return {text.begin(), text.end()};
 }
 
 }  // namespace
@@ -52,9 +44,14 @@ int main(int argc, char** argv) {
   std::string error;
   const std::string path = argv[2];
   const vortelan::desktop::Image icon = vortelan::packaging::draw_icon(size);
-  const bool written = path.ends_with(".cpp") ? write_source(path, icon, error)
-                                              : vortelan::desktop::write_png(path, icon, error);
-  if (!written) {
+  std::vector<unsigned char> bytes;
+  if (path.ends_with(".cpp")) {
+    bytes = icon_source(icon);
+  } else if (!vortelan::desktop::encode_png(icon, bytes, error)) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], path.c_str(), error.c_str());
+    return 1;
+  }
+  if (!vortelan::files::write_whole_file(path, bytes, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }

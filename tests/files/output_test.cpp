@@ -294,6 +294,17 @@ TEST(Output, AFolderInTheWayOfMakingOneIsReported) {
             "cannot create directory " + dir / "file" + ": a file of that name is in the way");
 }
 
+TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
+  const Folder dir;
+  std::string error;
+  EXPECT_TRUE(make_folders(dir / "a/b/c", error)) << error;
+  EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
+  EXPECT_TRUE(make_folders(dir / "a/b", error)) << error;
+  put(dir / "file", "");
+  EXPECT_FALSE(make_folders(dir / "file/sub", error));
+  EXPECT_EQ(error.rfind("cannot make the folder " + dir / "file/sub" + ": ", 0), 0u) << error;
+}
+
 // The end of a run by a signal, in a child process: its status, and nothing left behind.
 TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {

@@ -85,13 +85,13 @@ TEST(KeyboardMap, LosingTheKeyboardLetsGoOfEveryHeldKeyOnce) {
   keys.translate(down(SDL_SCANCODE_1), bytes);
   keys.translate(up(SDL_SCANCODE_1), bytes);
   bytes.clear();
-  keys.release_all(bytes);
+  held.release_all(bytes);
   EXPECT_EQ(bytes, (Bytes{0xB9, 0x83}));
   // The system's own releases that follow send nothing more, nor does a second loss.
   bytes.clear();
   keys.translate(up(SDL_SCANCODE_SPACE), bytes);
   keys.translate(up(SDL_SCANCODE_2), bytes);
-  keys.release_all(bytes);
+  held.release_all(bytes);
   EXPECT_TRUE(bytes.empty());
   // A key pressed again afterwards works as before.
   keys.translate(down(SDL_SCANCODE_SPACE), bytes);

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -29,13 +28,6 @@ namespace vortelan::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string contents(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // A pad as SDL sees a common one: 15 buttons and 6 axes in the game controller's order.
 class VirtualPad {
@@ -194,7 +186,7 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
   // take for a leak of the game's (the program itself, with real pads, shuts SDL down).
 
   EXPECT_TRUE(result.exited) << "the game did not end through its warning";
-  const std::string session = contents(folder + "/session.txt");
+  const std::string session = testing::file_contents(folder + "/session.txt");
   std::string keys;
   std::istringstream lines(session);
   std::vector<std::string> shots;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "host/desktop/png_file.hpp"
+#include "host/files/output.hpp"
 #include "host/model/model_pc.hpp"
 #include "machine/graphics.hpp"
 #include "test_files.hpp"
@@ -25,7 +27,9 @@ TEST(Screenshot, IsTheScreenAt320x200InTheColoursOfModeFive) {
   put(memory, 161, 101, 2);  // an odd row, from the second half of the memory
   const std::string path = testing::scratch_path("screenshot.png");
   std::string error;
-  ASSERT_TRUE(write_png(path, screen_image(memory.data(), true), error)) << error;
+  std::vector<unsigned char> png;
+  ASSERT_TRUE(encode_png(screen_image(memory.data(), true), png, error)) << error;
+  ASSERT_TRUE(files::write_whole_file(path, png, error)) << error;
 
   const Image image = testing::read_png_rgb(path);
   ASSERT_EQ(image.width, 320);
@@ -54,13 +58,6 @@ TEST(Screenshot, IsBlackInTextMode) {
   memory.fill(0xFF);
   const Image image = screen_image(memory.data(), false);
   EXPECT_EQ(image.pixels, std::vector<std::uint8_t>(320 * 200 * 3, 0));
-}
-
-TEST(Screenshot, SaysWhyItCouldNotBeWritten) {
-  std::string error;
-  EXPECT_FALSE(write_png("/nonexistent-folder/shot.png",
-                         Image{320, 200, 3, std::vector<std::uint8_t>(320 * 200 * 3)}, error));
-  EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 namespace vortelan::windows {
 namespace {
 
+using desktop::HostAction;
+
 // lParam of a key message: the scan code in bits 16 to 23, then the extended, Alt and
 // previous-state bits.
 constexpr std::uint32_t flags(std::uint8_t scan_code, bool extended = false, bool alt = false,
@@ -28,9 +30,8 @@ TEST(KeyMessages, TheGameKeysAreKnownByTheirPlaceAndSendMakeAndBreakCodes) {
                        Case{vk_1, 0x02}, Case{0x00, 0x03}, Case{vk_2, 0x03}}) {
     KeyMessages keys;
     std::vector<std::uint8_t> bytes;
-    EXPECT_EQ(keys.translate({true, c.virtual_key, flags(c.scan_code)}, bytes), WindowAction::none);
-    EXPECT_EQ(keys.translate({false, c.virtual_key, flags(c.scan_code)}, bytes),
-              WindowAction::none);
+    EXPECT_EQ(keys.translate({true, c.virtual_key, flags(c.scan_code)}, bytes), HostAction::none);
+    EXPECT_EQ(keys.translate({false, c.virtual_key, flags(c.scan_code)}, bytes), HostAction::none);
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{c.scan_code, std::uint8_t(c.scan_code | 0x80)}))
         << "scan code " << int(c.scan_code);
   }
@@ -77,16 +78,16 @@ TEST(KeyMessages, TheWindowsOwnKeysActOnceAndNeverReachTheGame) {
   constexpr std::uint32_t vk_return = 0x0D, vk_f11 = 0x7A, vk_f12 = 0x7B;
   struct Case {
     KeyMessage message;
-    WindowAction action;
+    HostAction action;
   };
   for (const Case c : {
-           Case{{true, vk_f11, flags(0x57)}, WindowAction::toggle_fullscreen},
-           Case{{true, vk_return, flags(0x1C, false, true)}, WindowAction::toggle_fullscreen},
-           Case{{true, vk_return, flags(0x1C, true, true)}, WindowAction::toggle_fullscreen},
-           Case{{true, vk_f12, flags(0x58)}, WindowAction::screenshot},
-           Case{{true, vk_return, flags(0x1C)}, WindowAction::none},                   // no Alt
-           Case{{true, vk_f12, flags(0x58, false, false, true)}, WindowAction::none},  // repeat
-           Case{{false, vk_f11, flags(0x57)}, WindowAction::none},
+           Case{{true, vk_f11, flags(0x57)}, HostAction::toggle_fullscreen},
+           Case{{true, vk_return, flags(0x1C, false, true)}, HostAction::toggle_fullscreen},
+           Case{{true, vk_return, flags(0x1C, true, true)}, HostAction::toggle_fullscreen},
+           Case{{true, vk_f12, flags(0x58)}, HostAction::screenshot},
+           Case{{true, vk_return, flags(0x1C)}, HostAction::none},                   // no Alt
+           Case{{true, vk_f12, flags(0x58, false, false, true)}, HostAction::none},  // repeat
+           Case{{false, vk_f11, flags(0x57)}, HostAction::none},
        }) {
     KeyMessages keys;
     std::vector<std::uint8_t> bytes;

@@ -133,17 +133,16 @@ TEST_F(PngFile, AFileInTheWayIsReplacedWhole) {
 
 TEST(ScreenshotPath, TakesANameNoFileHasYet) {
   Folder folder;
-  const std::wstring first = new_screenshot_path(folder.path().wstring());
-  const std::wstring name = fs::path(first).filename().wstring();
-  EXPECT_EQ(name.rfind(L"vortelan-", 0), 0u);
-  EXPECT_EQ(name.size(), std::wstring(L"vortelan-YYYYMMDD-HHMMSS.png").size());
-  std::ofstream(fs::path(first)) << "";
+  const std::string first = new_screenshot_name(folder.path().wstring());
+  EXPECT_EQ(first.rfind("vortelan-", 0), 0u);
+  EXPECT_EQ(first.size(), std::string("vortelan-YYYYMMDD-HHMMSS").size());
+  std::ofstream(folder.path() / (first + ".png")) << "";
   // Within the same second, the next one gets a number; past it, a new stamp.
-  const std::wstring second = new_screenshot_path(folder.path().wstring());
+  const std::string second = new_screenshot_name(folder.path().wstring());
   EXPECT_NE(second, first);
-  EXPECT_FALSE(fs::exists(second));
+  EXPECT_FALSE(fs::exists(folder.path() / (second + ".png")));
   if (second.size() != first.size()) {
-    EXPECT_EQ(second, first.substr(0, first.size() - 4) + L"-2.png");
+    EXPECT_EQ(second, first + "-2");
   }
 }
 

@@ -9,7 +9,8 @@ keys.
   window_test.py pause PREFIX EXE         away from the window a Cancer countdown stands
                                           still and the title says so; back, it goes on;
                                           with --no-pause it runs on, but stands while
-                                          the window is dragged
+                                          the window is dragged, and Space let go in the
+                                          drag is let go once
   window_test.py settings PREFIX EXE      full screen chosen in one run is kept for the
                                           next, its picture letterboxed and sharp; options
                                           on the command line (--language) are not kept
@@ -217,27 +218,51 @@ def pause(prefix, exe):
         session.close()
         shutil.rmtree(work, ignore_errors=True)
 
-    session = Session(prefix, exe, ARGUMENTS + ["--no-pause"])
+    work = tempfile.mkdtemp(prefix="vortelan-pause-")
+    record = os.path.join(work, "session.script")
+    session = Session(prefix, exe, ARGUMENTS + ["--no-pause", "--record", record])
     try:
         cancer_game(session)
         subprocess.run(["xdotool", "windowfocus", root_window()], check=True)
         time.sleep(0.5)
         if title(session) != "VORTELAN" or not moves(session):
             raise Failure(f"with --no-pause the game stopped away ({title(session)!r})")
+        # A click brings the window back, and the X server's keyboard with it.
+        subprocess.run(["xdotool", "mousemove", "--window", session.window, "320", "240",
+                        "click", "1"], check=True)
+        subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
         # While the system's loop moves the window the game cannot run: its clock stands then,
-        # whatever the setting, rather than jumping on afterwards.
+        # whatever the setting, rather than jumping on afterwards. Space, held as the drag
+        # begins and let go during it, is let go for the game once.
+        subprocess.run(["xdotool", "keydown", "space"], check=True)
+        time.sleep(0.3)
         subprocess.run(["xdotool", "mousemove", "--window", session.window, "200", "10",
                         "mousedown", "1"], check=True)
         time.sleep(0.3)
         subprocess.run(["xdotool", "mousemove_relative", "--", "-30", "-20"], check=True)
         wait_for_title(session, "VORTELAN (paused)")
         stood = not moves(session)
+        subprocess.run(["xdotool", "keyup", "space"], check=True)
         subprocess.run(["xdotool", "mouseup", "1"], check=True)
         wait_for_title(session, "VORTELAN")
         if not stood or not moves(session):
             raise Failure("the countdown did not stand while the window was moved, or not go on")
+        subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
+        # A Space still down for the game would keep the puff going, and Esc from counting.
+        session.key("Escape", 4.0)
+        time.sleep(0.5)
+        session.key("Escape")
+        if session.wait_for_exit() != 0:
+            raise Failure(f"the program ended badly: {session.output()}")
+        with open(record) as script:
+            lines = script.read().splitlines()
+        game = lines[max(i for i, line in enumerate(lines) if line.endswith(" up 2")):]
+        spaces = [line.split()[1] for line in game if line.endswith(" space")]
+        if not spaces or spaces[-1] != "up" or spaces.count("up") != 1 or "down" not in spaces:
+            raise Failure(f"Space held as the window was moved was not let go once: {spaces}")
     finally:
         session.close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def settings_file(session):

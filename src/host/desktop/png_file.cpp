@@ -3,13 +3,10 @@
 #include <png.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
+
+#include "host/desktop/screenshot_name.hpp"
 
 namespace vortelan::desktop {
 
@@ -67,49 +64,15 @@ bool encode_png(const Image& image, std::vector<unsigned char>& bytes, std::stri
   return true;
 }
 
-bool write_png(const std::string& path, const Image& image, std::string& error) {
-  std::vector<unsigned char> bytes;
-  if (!encode_png(image, bytes, error)) {
-    error = "cannot write " + path + ": " + error;
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(path.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool make_folders(const std::string& path, std::string& error) {
-  std::error_code failure;
-  std::filesystem::create_directories(path, failure);
-  if (failure) {
-    error = "cannot make the folder " + path + ": " + failure.message();
-    return false;
-  }
-  return true;
-}
-
 std::string new_screenshot_name(const std::string& folder) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "vortelan-%Y%m%d-%H%M%S", &local);
-  std::string name = stamp;
-  for (int n = 2;; ++n) {
+  return screenshot_name(local, [&](const std::string& name) {
     struct stat status;
     const std::string path = (folder.empty() ? "" : folder + "/") + name + ".png";
-    if (stat(path.c_str(), &status) != 0) return name;
-    name = std::string(stamp) + "-" + std::to_string(n);
-  }
+    return stat(path.c_str(), &status) == 0;
+  });
 }
 
 }  // namespace vortelan::desktop

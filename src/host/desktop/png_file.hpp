@@ -10,13 +10,6 @@ namespace vortelan::desktop {
 // The picture as the bytes of a PNG file; false, with the reason, if it could not be made.
 bool encode_png(const Image& image, std::vector<unsigned char>& bytes, std::string& error);
 
-// Writes the picture as a PNG; false, with the reason, if it could not be written.
-bool write_png(const std::string& path, const Image& image, std::string& error);
-
-// Makes the folder and those above it that are missing; false, with the reason, if it could
-// not.
-bool make_folders(const std::string& path, std::string& error);
-
 // A name for a screenshot taken now that no file in the folder has yet, without the ".png":
 // vortelan-YYYYMMDD-HHMMSS, with -2, -3 ... added for more in the same second.
 std::string new_screenshot_name(const std::string& folder);

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace vortelan::files {
@@ -414,6 +416,16 @@ bool write_whole_file(const std::string& path, std::span<const unsigned char> by
   if (output.check() && output.open() && output.write(bytes) && output.commit()) return true;
   error = output.error();
   return false;
+}
+
+bool make_folders(const std::string& path, std::string& error) {
+  std::error_code failure;
+  std::filesystem::create_directories(path, failure);
+  if (failure) {
+    error = "cannot make the folder " + path + ": " + failure.message();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vortelan::files

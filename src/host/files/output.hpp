@@ -138,6 +138,10 @@ class Output {
   std::string error_;
 };
 
+// Makes the folder and those above it that are missing; false, with the reason, if it could
+// not.
+bool make_folders(const std::string& path, std::string& error);
+
 // Writes the whole of bytes to one output at once: check, open, write, finish and commit.
 // False with error set ("cannot write PATH: REASON") and the target as it was.
 bool write_whole_file(const std::string& path, std::span<const unsigned char> bytes,

@@ -54,10 +54,6 @@ void AudioOutput::pause() {
   if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
 }
 
-void AudioOutput::resume() {
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
-}
-
 void AudioOutput::post(const model::SpeakerEvent& event) {
   if (device_ != 0) renderer_->post(event);
 }

@@ -26,9 +26,8 @@ class AudioOutput {
   bool open() const { return device_ != 0; }
   // Sound starts once the clock runs.
   void start();
-  // Silence while the game's clock stands, and the sound on from where it stood after.
+  // Silence while the game's clock stands; start() then goes on from where it stood.
   void pause();
-  void resume();
   void post(const model::SpeakerEvent& event);
   void flush();
   // Silence at once: the device stops and is given back.

@@ -123,7 +123,7 @@ void DesktopPc::away_changed() {
     log_.note("paused");
   } else {
     clock_.resume();
-    audio_.resume();
+    audio_.start();
     log_.note("resumed");
   }
   update_title();
@@ -182,7 +182,7 @@ void DesktopPc::at_rest() {
 void DesktopPc::save_screenshot() {
   std::string error;
   const std::string folder = settings_.pictures_folder;
-  if (!make_folders(folder, error)) {
+  if (!files::make_folders(folder, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return;
   }

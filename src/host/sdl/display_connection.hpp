@@ -13,7 +13,6 @@ class DisplayConnection {
   // Returns when the connection has something to read, or after timeout_ms; at once (false)
   // when there is no connection to wait on, so that the caller sleeps in its own way.
   bool wait(int timeout_ms) const;
-  bool known() const { return descriptor_ >= 0; }
 
  private:
   int descriptor_ = -1;

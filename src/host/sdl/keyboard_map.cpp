@@ -32,8 +32,4 @@ HostAction KeyboardMap::translate(const KeyEvent& event, std::vector<std::uint8_
   return HostAction::none;
 }
 
-void KeyboardMap::release_all(std::vector<std::uint8_t>& bytes) {
-  held_.release_device(keyboard_device, bytes);
-}
-
 }  // namespace vortelan::desktop

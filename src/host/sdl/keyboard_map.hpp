@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "host/desktop/held_keys.hpp"
+#include "host/desktop/host_action.hpp"
 
 namespace vortelan::desktop {
-
-// What a key does in the window rather than in the game.
-enum class HostAction { none, toggle_fullscreen, screenshot };
 
 struct KeyEvent {
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
@@ -30,8 +28,6 @@ class KeyboardMap {
 
   // Appends the bytes the event sends to the game; says what the window should do.
   HostAction translate(const KeyEvent& event, std::vector<std::uint8_t>& bytes);
-  // The window lost the keyboard: every key it holds is let go.
-  void release_all(std::vector<std::uint8_t>& bytes);
 
  private:
   HeldKeys& held_;

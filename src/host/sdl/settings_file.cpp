@@ -61,11 +61,7 @@ bool save_settings(const StoredSettings& stored, const Settings& settings, std::
   }
   const std::string text = format_settings(settings);
 
-  std::error_code failure;
-  const std::filesystem::path folder = std::filesystem::path(stored.path).parent_path();
-  std::filesystem::create_directories(folder, failure);
-  if (failure) {
-    error = "cannot make the folder " + folder.string() + ": " + failure.message();
+  if (!files::make_folders(std::filesystem::path(stored.path).parent_path().string(), error)) {
     return false;
   }
   // Whole or not at all; a link to a file kept elsewhere stays a link, its target written.

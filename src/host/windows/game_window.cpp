@@ -87,13 +87,8 @@ bool GameWindow::open(const wchar_t* title, int width, int height, desktop::Aspe
   return true;
 }
 
-void GameWindow::show(const std::uint8_t* video_memory, bool graphics_mode) {
-  for (int y = 0; y < screen_height; ++y) {
-    for (int x = 0; x < screen_width; ++x) {
-      pixels_[static_cast<std::size_t>(y * screen_width + x)] =
-          graphics_mode ? pixel_in(video_memory, x, y) : 0;
-    }
-  }
+void GameWindow::show(const model::ScreenImage& image) {
+  pixels_ = image;
   if (HDC dc = GetDC(window_)) {
     paint(dc);
     ReleaseDC(window_, dc);

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "host/desktop/screen_layout.hpp"
+#include "host/model/screen_image.hpp"
 #include "host/windows/key_messages.hpp"
 
 namespace vortelan::windows {
@@ -40,8 +40,7 @@ class GameWindow {
   bool open(const wchar_t* title, int width, int height, desktop::Aspect aspect, bool fullscreen,
             WindowListener& listener, std::string& error);
 
-  // The screen to show: video memory in the layout of mode 5, or black for text mode.
-  void show(const std::uint8_t* video_memory, bool graphics_mode);
+  void show(const model::ScreenImage& image);
   void toggle_fullscreen();
   bool fullscreen() const { return fullscreen_; }
   // The client area's size while windowed, as the player left it.
@@ -68,8 +67,8 @@ class GameWindow {
   bool fullscreen_ = false;
   WINDOWPLACEMENT placement_{};
   Bitmap bitmap_{};
-  // One byte a pixel, rows from the top: the colour's number in mode 5.
-  std::array<std::uint8_t, 320 * 200> pixels_{};
+  // What the window paints, kept for the system's requests to paint it again.
+  model::ScreenImage pixels_{};
 };
 
 }  // namespace vortelan::windows

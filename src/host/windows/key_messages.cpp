@@ -6,7 +6,19 @@ namespace vortelan::windows {
 
 namespace {
 
-constexpr std::uint8_t game_keys[] = {scan_space, scan_escape, scan_1, scan_2};
+using desktop::GameKey;
+using desktop::HostAction;
+
+struct GameKeyPlace {
+  std::uint8_t scan_code;
+  GameKey key;
+};
+constexpr GameKeyPlace game_keys[] = {
+    {scan_space, GameKey::space},
+    {scan_escape, GameKey::escape},
+    {scan_1, GameKey::one},
+    {scan_2, GameKey::two},
+};
 
 // Bits of a key message's lParam.
 constexpr unsigned scan_code_shift = 16;
@@ -21,35 +33,32 @@ constexpr std::uint32_t vk_f12 = 0x7B;
 
 }  // namespace
 
-WindowAction KeyMessages::translate(const KeyMessage& message, std::vector<std::uint8_t>& bytes) {
-  if (message.down && (message.flags & was_down_bit) == 0) {
+HostAction KeyMessages::translate(const KeyMessage& message, std::vector<std::uint8_t>& bytes) {
+  const bool was_down = (message.flags & was_down_bit) != 0;
+  if (message.down && !was_down) {
     const bool alt = (message.flags & alt_down_bit) != 0;
     if (message.virtual_key == vk_f11 || (alt && message.virtual_key == vk_return)) {
-      return WindowAction::toggle_fullscreen;
+      return HostAction::toggle_fullscreen;
     }
-    if (message.virtual_key == vk_f12) return WindowAction::screenshot;
+    if (message.virtual_key == vk_f12) return HostAction::screenshot;
   }
-  if ((message.flags & extended_bit) != 0) return WindowAction::none;
+  if ((message.flags & extended_bit) != 0) return HostAction::none;
   const auto scan_code = static_cast<std::uint8_t>(message.flags >> scan_code_shift);
-  for (std::size_t i = 0; i < std::size(game_keys); ++i) {
-    if (scan_code != game_keys[i]) continue;
+  for (const GameKeyPlace& place : game_keys) {
+    if (scan_code != place.scan_code) continue;
+    // A key let go while the window did not have the keyboard was let go already: it is no
+    // longer held, and its break sends nothing.
     if (message.down) {
-      held_[i] = true;
-      bytes.push_back(game_keys[i]);
-    } else if (held_[i]) {
-      // A key let go while the window did not have the keyboard was let go already.
-      held_[i] = false;
-      bytes.push_back(static_cast<std::uint8_t>(game_keys[i] | scan_break_bit));
+      held_.press(desktop::keyboard_device, scan_code, place.key, was_down, bytes);
+    } else {
+      held_.release(desktop::keyboard_device, scan_code, bytes);
     }
   }
-  return WindowAction::none;
+  return HostAction::none;
 }
 
 void KeyMessages::release_all(std::vector<std::uint8_t>& bytes) {
-  for (std::size_t i = 0; i < std::size(game_keys); ++i) {
-    if (held_[i]) bytes.push_back(static_cast<std::uint8_t>(game_keys[i] | scan_break_bit));
-    held_[i] = false;
-  }
+  held_.release_all(bytes);
 }
 
 }  // namespace vortelan::windows

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
-namespace vortelan::windows {
+#include "host/desktop/held_keys.hpp"
+#include "host/desktop/host_action.hpp"
 
-// What a key does in the window rather than in the game.
-enum class WindowAction { none, toggle_fullscreen, screenshot };
+namespace vortelan::windows {
 
 // A key message as the window receives it: WM_KEYDOWN and WM_SYSKEYDOWN are down, WM_KEYUP and
 // WM_SYSKEYUP are up; virtual_key is its wParam, flags its lParam.
@@ -25,12 +24,12 @@ struct KeyMessage {
 class KeyMessages {
  public:
   // Appends the bytes the message sends to the game; says what the window should do.
-  WindowAction translate(const KeyMessage& message, std::vector<std::uint8_t>& bytes);
+  desktop::HostAction translate(const KeyMessage& message, std::vector<std::uint8_t>& bytes);
   // The window lost the keyboard: every held key is let go.
   void release_all(std::vector<std::uint8_t>& bytes);
 
  private:
-  std::array<bool, 4> held_{};  // in the order of Space, Esc, 1, 2
+  desktop::HeldKeys held_;
 };
 
 }  // namespace vortelan::windows

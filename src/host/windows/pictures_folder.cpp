@@ -4,8 +4,9 @@
 // After windows.h, which it needs.
 #include <shlobj.h>
 
-#include <cwchar>
+#include <ctime>
 
+#include "host/desktop/screenshot_name.hpp"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
@@ -29,17 +30,20 @@ std::wstring screenshot_folder(std::string& error) {
   return folder;
 }
 
-std::wstring new_screenshot_path(const std::wstring& folder) {
+std::string new_screenshot_name(const std::wstring& folder) {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  wchar_t stamp[40];
-  std::swprintf(stamp, std::size(stamp), L"vortelan-%04u%02u%02u-%02u%02u%02u", now.wYear,
-                now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-  std::wstring path = folder + L"\\" + stamp + L".png";
-  for (int n = 2; GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; ++n) {
-    path = folder + L"\\" + stamp + L"-" + std::to_wstring(n) + L".png";
-  }
-  return path;
+  std::tm local{};
+  local.tm_year = now.wYear - 1900;
+  local.tm_mon = now.wMonth - 1;
+  local.tm_mday = now.wDay;
+  local.tm_hour = now.wHour;
+  local.tm_min = now.wMinute;
+  local.tm_sec = now.wSecond;
+  return desktop::screenshot_name(local, [&](const std::string& name) {
+    return GetFileAttributesW((folder + L"\\" + utf16(name) + L".png").c_str()) !=
+           INVALID_FILE_ATTRIBUTES;
+  });
 }
 
 }  // namespace vortelan::windows

@@ -8,8 +8,8 @@ namespace vortelan::windows {
 // reason in error, if it cannot be had.
 std::wstring screenshot_folder(std::string& error);
 
-// A path in the folder that no file has yet for a screenshot taken now:
-// vortelan-YYYYMMDD-HHMMSS.png, with -2, -3 ... before the ".png" for more in the same second.
-std::wstring new_screenshot_path(const std::wstring& folder);
+// A name for a screenshot taken now, without the ".png", that no file in the folder has yet:
+// vortelan-YYYYMMDD-HHMMSS, with -2, -3 ... added for more in the same second.
+std::string new_screenshot_name(const std::wstring& folder);
 
 }  // namespace vortelan::windows

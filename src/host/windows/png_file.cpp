@@ -4,9 +4,10 @@
 // After windows.h, which it needs.
 #include <wincodec.h>
 
+#include <utility>
 #include <vector>
 
-#include "host/model/model_pc.hpp"
+#include "host/desktop/screen_image.hpp"
 #include "host/windows/text.hpp"
 #include "machine/graphics.hpp"
 
@@ -38,22 +39,15 @@ std::string failure(const char* what, HRESULT result) {
   return std::string(what) + " (" + code + ")";
 }
 
-// BGR rows from the top, each padded to whole 32-bit words.
-constexpr UINT stride = (screen_width * 3 + 3) / 4 * 4;
+// BGR rows from the top, with nothing between them.
+constexpr UINT stride = screen_width * 3;
 
 std::vector<BYTE> bgr_pixels(const std::uint8_t* video_memory, bool graphics_mode) {
-  std::vector<BYTE> pixels(std::size_t{stride} * screen_height);
-  if (!graphics_mode) return pixels;
-  for (int y = 0; y < screen_height; ++y) {
-    BYTE* row = pixels.data() + std::size_t{stride} * static_cast<std::size_t>(y);
-    for (int x = 0; x < screen_width; ++x) {
-      const model::Rgb& colour = model::mode5_colours[pixel_in(video_memory, x, y)];
-      row[3 * x] = colour.b;
-      row[3 * x + 1] = colour.g;
-      row[3 * x + 2] = colour.r;
-    }
+  desktop::Image image = desktop::screen_image(video_memory, graphics_mode);
+  for (std::size_t at = 0; at + 2 < image.pixels.size(); at += 3) {
+    std::swap(image.pixels[at], image.pixels[at + 2]);
   }
-  return pixels;
+  return std::move(image.pixels);
 }
 
 HRESULT encode(const std::wstring& path, std::vector<BYTE>& pixels, std::string& error) {

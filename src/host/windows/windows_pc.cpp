@@ -24,9 +24,9 @@ WindowsPc::WindowsPc(desktop::RunClock& clock, GameWindow& window, WaveOutput& a
 void WindowsPc::key_message(const KeyMessage& message) {
   // Away, keys wait for the window's return.
   if (clock_.paused()) return;
-  const WindowAction action = keys_.translate(message, bytes_);
-  if (action == WindowAction::toggle_fullscreen) window_.toggle_fullscreen();
-  if (action == WindowAction::screenshot) screenshot_wanted_ = true;
+  const desktop::HostAction action = keys_.translate(message, bytes_);
+  if (action == desktop::HostAction::toggle_fullscreen) window_.toggle_fullscreen();
+  if (action == desktop::HostAction::screenshot) screenshot_wanted_ = true;
 }
 
 void WindowsPc::focus_changed(bool focused) {
@@ -43,6 +43,9 @@ void WindowsPc::minimised_changed(bool minimised) {
 
 void WindowsPc::moving_changed(bool moving) {
   moving_ = moving;
+  // The system's loop takes the key messages while it moves the window: a key let go then
+  // would stay down for the game.
+  if (moving) keys_.release_all(bytes_);
   away_changed();
 }
 
@@ -110,9 +113,13 @@ void WindowsPc::at_rest() {
 void WindowsPc::save_screenshot() {
   std::string error;
   const std::wstring folder = screenshot_folder(error);
-  const std::wstring path = folder.empty() ? std::wstring() : new_screenshot_path(folder);
-  if (folder.empty() ||
-      !write_screen_png(path, screen(), video_mode().number == model::mode5, error)) {
+  if (folder.empty()) {
+    std::fprintf(stderr, "vortelan: %s\n", error.c_str());
+    return;
+  }
+  const std::string name = new_screenshot_name(folder);
+  const std::wstring path = folder + L"\\" + utf16(name) + L".png";
+  if (!write_screen_png(path, screen(), video_mode().number == model::mode5, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return;
   }
@@ -121,14 +128,12 @@ void WindowsPc::save_screenshot() {
   notice_until_ = std::chrono::steady_clock::now() + notice_time;
   update_title();
   // A replay takes the same picture at the same moment, named as the file is.
-  if (recorder() != nullptr) {
-    const std::size_t name = path.find_last_of(L'\\') + 1;
-    recorder()->shot(time_ns(), utf8(path.substr(name, path.size() - name - 4)));
-  }
+  if (recorder() != nullptr) recorder()->shot(time_ns(), name);
 }
 
 void WindowsPc::show() {
-  window_.show(screen(), video_mode().number == model::mode5);
+  model::capture_screen(*this, image_);
+  window_.show(image_);
 }
 
 void WindowsPc::speaker_changed(const model::SpeakerEvent& event) {

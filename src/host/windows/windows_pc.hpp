@@ -7,6 +7,7 @@
 
 #include "host/desktop/real_time_pc.hpp"
 #include "host/desktop/run_clock.hpp"
+#include "host/model/screen_image.hpp"
 #include "host/windows/game_window.hpp"
 #include "host/windows/key_messages.hpp"
 #include "host/windows/wave_output.hpp"
@@ -49,6 +50,7 @@ class WindowsPc final : public desktop::RealTimePc, public WindowListener {
   bool pause_when_away_;
   KeyMessages keys_;
   std::vector<std::uint8_t> bytes_;
+  model::ScreenImage image_{};
   bool quit_ = false;
   bool screenshot_wanted_ = false;
   bool focused_ = true;
