@@ -176,6 +176,24 @@ def root_window():
                           capture_output=True, text=True, check=True).stdout.split()[0]
 
 
+def end_with_space_let_go_once(session, record, when):
+    """Ends the program through the health warning and checks the recording: from the choice of
+    mode on, the held Space, its repeats, and one let-go."""
+    # Esc counts once the exhale of the banked puff is over: held through it. A Space still
+    # down for the game would keep the puff going, and Esc from counting.
+    session.key("Escape", 4.0)
+    time.sleep(0.5)
+    session.key("Escape")
+    if session.wait_for_exit() != 0:
+        raise Failure(f"the program ended badly: {session.output()}")
+    with open(record) as script:
+        lines = script.read().splitlines()
+    game = lines[max(i for i, line in enumerate(lines) if line.endswith(" up 2")):]
+    spaces = [line.split()[1] for line in game if line.endswith(" space")]
+    if not spaces or spaces[-1] != "up" or spaces.count("up") != 1 or "down" not in spaces:
+        raise Failure(f"Space held {when} was not let go once: {spaces}")
+
+
 def pause(prefix, exe):
     work = tempfile.mkdtemp(prefix="vortelan-pause-")
     record = os.path.join(work, "session.script")
@@ -201,19 +219,7 @@ def pause(prefix, exe):
             raise Failure("the countdown did not go on when the window came back")
         # The X server's keyboard goes back to the window too, which Wine leaves to it.
         subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
-        # Esc counts once the exhale of the banked puff is over: held through it.
-        session.key("Escape", 4.0)
-        time.sleep(0.5)
-        session.key("Escape")
-        if session.wait_for_exit() != 0:
-            raise Failure(f"the program ended badly: {session.output()}")
-        with open(record) as script:
-            lines = script.read().splitlines()
-        # From the choice of mode on: the held Space, its repeats, and one let-go.
-        game = lines[max(i for i, line in enumerate(lines) if line.endswith(" up 2")):]
-        spaces = [line.split()[1] for line in game if line.endswith(" space")]
-        if not spaces or spaces[-1] != "up" or spaces.count("up") != 1 or "down" not in spaces:
-            raise Failure(f"Space held as the window went was not let go once: {spaces}")
+        end_with_space_let_go_once(session, record, "as the window went")
     finally:
         session.close()
         shutil.rmtree(work, ignore_errors=True)
@@ -248,18 +254,7 @@ def pause(prefix, exe):
         if not stood or not moves(session):
             raise Failure("the countdown did not stand while the window was moved, or not go on")
         subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
-        # A Space still down for the game would keep the puff going, and Esc from counting.
-        session.key("Escape", 4.0)
-        time.sleep(0.5)
-        session.key("Escape")
-        if session.wait_for_exit() != 0:
-            raise Failure(f"the program ended badly: {session.output()}")
-        with open(record) as script:
-            lines = script.read().splitlines()
-        game = lines[max(i for i, line in enumerate(lines) if line.endswith(" up 2")):]
-        spaces = [line.split()[1] for line in game if line.endswith(" space")]
-        if not spaces or spaces[-1] != "up" or spaces.count("up") != 1 or "down" not in spaces:
-            raise Failure(f"Space held as the window was moved was not let go once: {spaces}")
+        end_with_space_let_go_once(session, record, "as the window was moved")
     finally:
         session.close()
         shutil.rmtree(work, ignore_errors=True)
