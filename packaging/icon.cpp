@@ -70,7 +70,7 @@ std::vector<Dab> draw_play_screen_dabs() {
   return dabs;
 }
 
-vortelan::desktop::Image paint(const std::vector<Dab>& dabs, int size) {
+vortelan::realtime::Image paint(const std::vector<Dab>& dabs, int size) {
   constexpr int samples = 4;  // a side, for smooth edges
   const int fine = size * samples;
   double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
@@ -113,7 +113,7 @@ vortelan::desktop::Image paint(const std::vector<Dab>& dabs, int size) {
     }
   }
 
-  vortelan::desktop::Image image{size, size, 4,
+  vortelan::realtime::Image image{size, size, 4,
                                  std::vector<std::uint8_t>(std::size_t{4} * size * size)};
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -148,7 +148,7 @@ vortelan::desktop::Image paint(const std::vector<Dab>& dabs, int size) {
 
 namespace vortelan::packaging {
 
-desktop::Image draw_icon(int size) {
+realtime::Image draw_icon(int size) {
   return paint(draw_play_screen_dabs(), size);
 }
 

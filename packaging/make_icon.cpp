@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/png_file.hpp"
+#include "host/realtime/png_file.hpp"
 #include "host/files/output.hpp"
 #include "icon.hpp"
 
 namespace {
 
 // The icon as a C++ source for the window's icon.
-std::vector<unsigned char> icon_source(const vortelan::desktop::Image& image) {
+std::vector<unsigned char> icon_source(const vortelan::realtime::Image& image) {
   std::string text =
       "// Drawn by vortelan_make_icon at build time.\n"
-      "#include \"host/desktop/window_icon.hpp\"\n\n"
-      "static_assert(vortelan::desktop::window_icon_size == " +
+      "#include \"host/realtime/window_icon.hpp\"\n\n"
+      "static_assert(vortelan::realtime::window_icon_size == " +
       std::to_string(image.width) +
       ");\n"
-      "const std::uint8_t vortelan::desktop::window_icon_rgba[] = {";
+      "const std::uint8_t vortelan::realtime::window_icon_rgba[] = {";
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     if (i % 16 == 0) text += '\n';
     text += std::to_string(image.pixels[i]) + ',';
@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const std::string path = argv[2];
-  const vortelan::desktop::Image icon = vortelan::packaging::draw_icon(size);
+  const vortelan::realtime::Image icon = vortelan::packaging::draw_icon(size);
   std::vector<unsigned char> bytes;
   if (path.ends_with(".cpp")) {
     bytes = icon_source(icon);
-  } else if (!vortelan::desktop::encode_png(icon, bytes, error)) {
+  } else if (!vortelan::realtime::encode_png(icon, bytes, error)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], path.c_str(), error.c_str());
     return 1;
   }

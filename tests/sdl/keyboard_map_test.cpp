@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -100,4 +100,4 @@ TEST(KeyboardMap, LosingTheKeyboardLetsGoOfEveryHeldKeyOnce) {
 }
 
 }  // namespace
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

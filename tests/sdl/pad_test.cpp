@@ -14,9 +14,9 @@
 #include <sstream>
 #include <vector>
 
-#include "host/desktop/recording_file.hpp"
-#include "host/desktop/run_clock.hpp"
-#include "host/desktop/timing_log.hpp"
+#include "host/realtime/recording_file.hpp"
+#include "host/realtime/run_clock.hpp"
+#include "host/realtime/timing_log.hpp"
 #include "host/sdl/audio_output.hpp"
 #include "host/sdl/desktop_pc.hpp"
 #include "host/sdl/stop_signals.hpp"
@@ -24,7 +24,7 @@
 #include "support/screen_text.hpp"
 #include "test_files.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 namespace {
 
 using namespace std::chrono_literals;
@@ -233,4 +233,4 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
 }
 
 }  // namespace
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 namespace {
 
 TEST(Pads, ButtonsAreTheGamesKeysByTheirPlaceOnThePad) {
@@ -27,4 +27,4 @@ TEST(Pads, ButtonsAreTheGamesKeysByTheirPlaceOnThePad) {
 }
 
 }  // namespace
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

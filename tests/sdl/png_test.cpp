@@ -3,13 +3,13 @@
 #include <array>
 #include <vector>
 
-#include "host/desktop/png_file.hpp"
+#include "host/realtime/png_file.hpp"
 #include "host/files/output.hpp"
 #include "host/model/model_pc.hpp"
 #include "machine/graphics.hpp"
 #include "test_files.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 namespace {
 
 // Sets a pixel of mode-5 memory by hand, to keep the test apart from the drawing code.
@@ -61,4 +61,4 @@ TEST(Screenshot, IsBlackInTextMode) {
 }
 
 }  // namespace
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -24,8 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/desktop/png_file.hpp"
-#include "host/desktop/screen_layout.hpp"
+#include "host/realtime/png_file.hpp"
+#include "host/realtime/screen_layout.hpp"
 #include "host/model/model_pc.hpp"
 #include "host/model/virtual_pc.hpp"
 #include "machine/graphics.hpp"
@@ -35,7 +35,7 @@
 
 extern char** environ;
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 namespace {
 
 using namespace std::chrono_literals;
@@ -830,4 +830,4 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{0, {"--scale", "2", "--square-pixels"}, true, Aspect::square, {640, 400}}));
 
 }  // namespace
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "desktop/scratch.hpp"
+#include "realtime/scratch.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 namespace {
 
 void put(const std::string& path, const std::string& text) {
@@ -121,4 +121,4 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsLeftWholeWithTheReason) {
 }
 
 }  // namespace
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 namespace {
 
 TEST(XdgFolders, SettingsGoUnderTheConfigHome) {
@@ -37,4 +37,4 @@ TEST(XdgFolders, ScreenshotsGoToThePicturesFolder) {
 }
 
 }  // namespace
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/desktop/recording_file.hpp"
+#include "host/realtime/recording_file.hpp"
 #include "host/windows/settings_store.hpp"
 
 namespace vortelan::windows {
@@ -46,11 +46,11 @@ TEST_F(Files, SettingsAreRememberedInAFileMadeWithItsFolder) {
   const fs::path settings = folder_ / "Vortelan";
   std::ostringstream warnings;
   StoredSettings stored = load_settings(settings.wstring(), warnings);
-  EXPECT_EQ(stored.settings, desktop::Settings{});
+  EXPECT_EQ(stored.settings, realtime::Settings{});
   EXPECT_TRUE(stored.writable);
   EXPECT_EQ(warnings.str(), "");
 
-  desktop::Settings changed;
+  realtime::Settings changed;
   changed.fullscreen = true;
   changed.language = Language::English;
   std::string error;
@@ -66,13 +66,13 @@ TEST_F(Files, ADamagedSettingsFileGivesTheDefaultsAndOneWarningAndIsLeftAsItIs) 
   std::ofstream(folder_ / "settings.conf", std::ios::binary) << damaged;
   std::ostringstream warnings;
   const StoredSettings stored = load_settings(folder_.wstring(), warnings);
-  EXPECT_EQ(stored.settings, desktop::Settings{});
+  EXPECT_EQ(stored.settings, realtime::Settings{});
   EXPECT_FALSE(stored.writable);
   const std::string said = warnings.str();
   EXPECT_NE(said.find("settings.conf"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
-  desktop::Settings changed;
+  realtime::Settings changed;
   changed.scale = 3;
   std::string error;
   EXPECT_TRUE(save_settings(stored, changed, error));
@@ -91,7 +91,7 @@ TEST_F(Files, ARecordingAppearsOnlyAtItsEndAndReplacesAnOlderOne) {
   const fs::path path = folder_ / "session.script";
   std::ofstream(path, std::ios::binary) << "an older recording\n";
   std::string error;
-  auto recorder = desktop::record_to_file(path.string(), error);
+  auto recorder = realtime::record_to_file(path.string(), error);
   ASSERT_TRUE(recorder) << error;
   recorder->key_byte(1'500'000, 0x39);
   recorder->shot(2'000'000, "vortelan-20261223-120000");
@@ -109,9 +109,9 @@ TEST_F(Files, ARecordingAppearsOnlyAtItsEndAndReplacesAnOlderOne) {
 
 TEST_F(Files, ARecordingIntoAFolderIsRefusedAtOnce) {
   std::string error;
-  EXPECT_FALSE(desktop::record_to_file(folder_.string(), error));
+  EXPECT_FALSE(realtime::record_to_file(folder_.string(), error));
   EXPECT_NE(error.find("folder"), std::string::npos) << error;
-  EXPECT_FALSE(desktop::record_to_file((folder_ / "missing" / "a.script").string(), error));
+  EXPECT_FALSE(realtime::record_to_file((folder_ / "missing" / "a.script").string(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(entries(), 0u);
 }

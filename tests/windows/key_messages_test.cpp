@@ -8,7 +8,7 @@
 namespace vortelan::windows {
 namespace {
 
-using desktop::HostAction;
+using realtime::HostAction;
 
 // lParam of a key message: the scan code in bits 16 to 23, then the extended, Alt and
 // previous-state bits.

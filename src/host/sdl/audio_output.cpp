@@ -5,7 +5,7 @@
 
 #include "host/sdl/quiet_stderr.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 namespace {
 // 5 ms a callback: short enough for a lead of 7 ms, and a whole number of ms, which devices
@@ -81,4 +81,4 @@ void AudioOutput::callback(void* self, Uint8* stream, int length) {
   output->renderer_->fill(reinterpret_cast<std::int16_t*>(stream), count, output->clock_.ns());
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -5,12 +5,12 @@
 #include <memory>
 #include <ostream>
 
-#include "host/desktop/audio_renderer.hpp"
-#include "host/desktop/run_clock.hpp"
+#include "host/realtime/audio_renderer.hpp"
+#include "host/realtime/run_clock.hpp"
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 // The speaker through the system's sound device, 48 kHz mono. Without a device it stays
 // silent and the game plays on.
@@ -41,4 +41,4 @@ class AudioOutput {
   SDL_AudioDeviceID device_ = 0;
 };
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -10,14 +10,14 @@
 
 #include "app/hosts.hpp"
 #include "game/texts.hpp"
-#include "host/desktop/options.hpp"
-#include "host/desktop/recording_file.hpp"
-#include "host/desktop/run_clock.hpp"
-#include "host/desktop/screen_layout.hpp"
-#include "host/desktop/session_recorder.hpp"
-#include "host/desktop/timing_log.hpp"
-#include "host/desktop/window_icon.hpp"
-#include "host/desktop/window_size.hpp"
+#include "host/realtime/options.hpp"
+#include "host/realtime/recording_file.hpp"
+#include "host/realtime/run_clock.hpp"
+#include "host/realtime/screen_layout.hpp"
+#include "host/realtime/session_recorder.hpp"
+#include "host/realtime/timing_log.hpp"
+#include "host/realtime/window_icon.hpp"
+#include "host/realtime/window_size.hpp"
 #include "host/sdl/audio_output.hpp"
 #include "host/sdl/desktop_pc.hpp"
 #include "host/sdl/quiet_stderr.hpp"
@@ -30,7 +30,7 @@ namespace vortelan {
 
 namespace {
 
-using namespace desktop;
+using namespace realtime;
 
 // The screen's area that a window may take, when SDL knows it.
 std::optional<WindowSize> usable_area() {

@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "host/desktop/png_file.hpp"
-#include "host/desktop/session_recorder.hpp"
+#include "host/realtime/png_file.hpp"
+#include "host/realtime/session_recorder.hpp"
 #include "host/files/output.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 namespace {
 constexpr std::uint64_t ns_per_ms = 1'000'000;
@@ -216,4 +216,4 @@ void DesktopPc::speaker_changed(const model::SpeakerEvent& event) {
   audio_.post(event);
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/held_keys.hpp"
-#include "host/desktop/real_time_pc.hpp"
-#include "host/desktop/run_clock.hpp"
-#include "host/desktop/timing_log.hpp"
+#include "host/realtime/held_keys.hpp"
+#include "host/realtime/real_time_pc.hpp"
+#include "host/realtime/run_clock.hpp"
+#include "host/realtime/timing_log.hpp"
 #include "host/sdl/audio_output.hpp"
 #include "host/sdl/display_connection.hpp"
 #include "host/sdl/keyboard_map.hpp"
@@ -18,7 +18,7 @@
 #include "host/sdl/stop_signals.hpp"
 #include "host/sdl/window_view.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 struct DesktopPcSettings {
   // While the window is minimised or has lost focus, the game stands still.
@@ -70,4 +70,4 @@ class DesktopPc : public RealTimePc {
   std::string title_ = "VORTELAN";
 };
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

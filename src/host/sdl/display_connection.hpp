@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 // The window system's connection under a window, for waiting on it directly where SDL's own
 // wait would poll: readable when the window has events to take.
@@ -18,4 +18,4 @@ class DisplayConnection {
   int descriptor_ = -1;
 };
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

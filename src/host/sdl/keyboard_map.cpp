@@ -2,7 +2,7 @@
 
 #include "machine/keyboard.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 namespace {
 constexpr SDL_Scancode game_keys[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_1,
@@ -32,4 +32,4 @@ HostAction KeyboardMap::translate(const KeyEvent& event, std::vector<std::uint8_
   return HostAction::none;
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/desktop/held_keys.hpp"
-#include "host/desktop/host_action.hpp"
+#include "host/realtime/held_keys.hpp"
+#include "host/realtime/host_action.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 struct KeyEvent {
   SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
@@ -33,4 +33,4 @@ class KeyboardMap {
   HeldKeys& held_;
 };
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 namespace {
 // The right trigger is Space past half its travel, and lets go below a quarter, so that a
@@ -97,4 +97,4 @@ void Pads::handle(const SDL_Event& event, std::vector<std::uint8_t>& bytes) {
   }
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

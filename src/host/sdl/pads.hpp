@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "host/desktop/held_keys.hpp"
+#include "host/realtime/held_keys.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 // The game's key for a pad's button, by its place on the pad: the bottom face button is Space,
 // the left and top ones (and the d-pad's left and right) are 1 and 2, the right one and Back
@@ -40,4 +40,4 @@ class Pads {
   std::vector<SDL_JoystickID> triggers_down_;
 };
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

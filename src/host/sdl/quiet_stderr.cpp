@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 QuietStderr::QuietStderr() {
   std::fflush(stderr);
@@ -23,4 +23,4 @@ QuietStderr::~QuietStderr() {
   close(saved_);
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

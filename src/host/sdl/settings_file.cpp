@@ -11,7 +11,7 @@
 
 #include "host/files/output.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 namespace {
 
@@ -69,4 +69,4 @@ bool save_settings(const StoredSettings& stored, const Settings& settings, std::
       stored.path, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, error);
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

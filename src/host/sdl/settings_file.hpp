@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
-#include "host/desktop/settings.hpp"
+#include "host/realtime/settings.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 // The settings as found in their file, and whether the file may be written at the end: a file
 // that could not be read or understood is left for the player to look at, not replaced.
@@ -25,4 +25,4 @@ StoredSettings load_settings(const std::string& folder, std::ostream& warnings);
 // they could not be written.
 bool save_settings(const StoredSettings& stored, const Settings& settings, std::string& error);
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

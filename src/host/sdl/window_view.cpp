@@ -5,7 +5,7 @@
 #include "host/model/model_pc.hpp"
 #include "machine/graphics.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 namespace {
 
@@ -124,4 +124,4 @@ void WindowView::draw_rows(SDL_Surface* surface, const std::uint8_t* memory, int
   }
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/desktop/screen_layout.hpp"
+#include "host/realtime/screen_layout.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 // The game's screen in a window, drawn straight into the window's own surface with every
 // pixel a solid block, so nothing on the way can smooth it. Only the rows that changed since
@@ -40,4 +40,4 @@ class WindowView {
   std::vector<SDL_Rect> rects_;
 };
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

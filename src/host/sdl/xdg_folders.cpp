@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string screenshots_folder(const Environment& environment) {
   return pictures + "/Vortelan";
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 // The folders of the freedesktop.org conventions, from the environment as given (the
 // functions read no environment themselves, so that tests can give their own).
@@ -29,4 +29,4 @@ std::string screenshots_folder(const Environment& environment);
 // $HOME put in; empty if it names none.
 std::string pictures_in_user_dirs(std::string_view text, const std::string& home);
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

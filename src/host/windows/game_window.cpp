@@ -47,7 +47,7 @@ GameWindow::~GameWindow() {
   }
 }
 
-bool GameWindow::open(const wchar_t* title, int width, int height, desktop::Aspect aspect,
+bool GameWindow::open(const wchar_t* title, int width, int height, realtime::Aspect aspect,
                       bool fullscreen, WindowListener& listener, std::string& error) {
   listener_ = &listener;
   aspect_ = aspect;
@@ -98,7 +98,7 @@ void GameWindow::show(const model::ScreenImage& image) {
 void GameWindow::paint(HDC dc) {
   RECT client{};
   GetClientRect(window_, &client);
-  const desktop::Layout layout = desktop::fit(client.right, client.bottom, aspect_);
+  const realtime::Layout layout = realtime::fit(client.right, client.bottom, aspect_);
   // The borders around the picture, each painted once, so that nothing flickers.
   const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   const RECT borders[] = {

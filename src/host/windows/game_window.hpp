@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/desktop/screen_layout.hpp"
+#include "host/realtime/screen_layout.hpp"
 #include "host/model/screen_image.hpp"
 #include "host/windows/key_messages.hpp"
 
@@ -37,7 +37,7 @@ class GameWindow {
 
   // Opens the window with a client area of the size, shown at once; false, with the reason,
   // if it could not be opened.
-  bool open(const wchar_t* title, int width, int height, desktop::Aspect aspect, bool fullscreen,
+  bool open(const wchar_t* title, int width, int height, realtime::Aspect aspect, bool fullscreen,
             WindowListener& listener, std::string& error);
 
   void show(const model::ScreenImage& image);
@@ -63,7 +63,7 @@ class GameWindow {
 
   HWND window_ = nullptr;
   WindowListener* listener_ = nullptr;
-  desktop::Aspect aspect_ = desktop::Aspect::four_by_three;
+  realtime::Aspect aspect_ = realtime::Aspect::four_by_three;
   bool fullscreen_ = false;
   WINDOWPLACEMENT placement_{};
   Bitmap bitmap_{};

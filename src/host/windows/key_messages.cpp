@@ -6,8 +6,8 @@ namespace vortelan::windows {
 
 namespace {
 
-using desktop::GameKey;
-using desktop::HostAction;
+using realtime::GameKey;
+using realtime::HostAction;
 
 struct GameKeyPlace {
   std::uint8_t scan_code;
@@ -49,9 +49,9 @@ HostAction KeyMessages::translate(const KeyMessage& message, std::vector<std::ui
     // A key let go while the window did not have the keyboard was let go already: it is no
     // longer held, and its break sends nothing.
     if (message.down) {
-      held_.press(desktop::keyboard_device, scan_code, place.key, was_down, bytes);
+      held_.press(realtime::keyboard_device, scan_code, place.key, was_down, bytes);
     } else {
-      held_.release(desktop::keyboard_device, scan_code, bytes);
+      held_.release(realtime::keyboard_device, scan_code, bytes);
     }
   }
   return HostAction::none;

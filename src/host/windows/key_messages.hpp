@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/desktop/held_keys.hpp"
-#include "host/desktop/host_action.hpp"
+#include "host/realtime/held_keys.hpp"
+#include "host/realtime/host_action.hpp"
 
 namespace vortelan::windows {
 
@@ -24,12 +24,12 @@ struct KeyMessage {
 class KeyMessages {
  public:
   // Appends the bytes the message sends to the game; says what the window should do.
-  desktop::HostAction translate(const KeyMessage& message, std::vector<std::uint8_t>& bytes);
+  realtime::HostAction translate(const KeyMessage& message, std::vector<std::uint8_t>& bytes);
   // The window lost the keyboard: every held key is let go.
   void release_all(std::vector<std::uint8_t>& bytes);
 
  private:
-  desktop::HeldKeys held_;
+  realtime::HeldKeys held_;
 };
 
 }  // namespace vortelan::windows

@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "host/desktop/screenshot_name.hpp"
+#include "host/realtime/screenshot_name.hpp"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
@@ -40,7 +40,7 @@ std::string new_screenshot_name(const std::wstring& folder) {
   local.tm_hour = now.wHour;
   local.tm_min = now.wMinute;
   local.tm_sec = now.wSecond;
-  return desktop::screenshot_name(local, [&](const std::string& name) {
+  return realtime::screenshot_name(local, [&](const std::string& name) {
     return GetFileAttributesW((folder + L"\\" + utf16(name) + L".png").c_str()) !=
            INVALID_FILE_ATTRIBUTES;
   });

@@ -1,12 +1,12 @@
 // Recordings into files of Windows: the lines grow in a file of their own beside the target,
 // each on disk as soon as it is written, and the target is put in place only at the end.
-#include "host/desktop/recording_file.hpp"
+#include "host/realtime/recording_file.hpp"
 
 #include <windows.h>
 
 #include "host/windows/text.hpp"
 
-namespace vortelan::desktop {
+namespace vortelan::realtime {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::unique_ptr<SessionRecorder> record_to_file(const std::string& path, std::st
       std::make_unique<WindowsRecordingSink>(target, part, file), path);
 }
 
-}  // namespace vortelan::desktop
+}  // namespace vortelan::realtime

@@ -11,8 +11,8 @@ namespace vortelan::windows {
 namespace {
 
 // The file's text, up to a byte past the most a settings file holds.
-desktop::SettingsFileRead read_whole(const std::wstring& path) {
-  using Outcome = desktop::SettingsFileRead::Outcome;
+realtime::SettingsFileRead read_whole(const std::wstring& path) {
+  using Outcome = realtime::SettingsFileRead::Outcome;
   const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -22,8 +22,8 @@ desktop::SettingsFileRead read_whole(const std::wstring& path) {
     }
     return {Outcome::unreadable, "error " + std::to_string(failure)};
   }
-  constexpr DWORD most = desktop::largest_settings_file + 1;
-  desktop::SettingsFileRead result{Outcome::read, std::string(most, '\0')};
+  constexpr DWORD most = realtime::largest_settings_file + 1;
+  realtime::SettingsFileRead result{Outcome::read, std::string(most, '\0')};
   DWORD got = 0;
   if (ReadFile(file, result.text.data(), most, &got, nullptr) == 0) {
     result = {Outcome::unreadable, "error " + std::to_string(GetLastError())};
@@ -51,15 +51,15 @@ StoredSettings load_settings(const std::wstring& folder, std::ostream& warnings)
   StoredSettings stored;
   if (folder.empty()) return stored;
   stored.path = folder + L"\\settings.conf";
-  const desktop::LoadedSettings loaded =
-      desktop::settings_from_file(read_whole(stored.path), utf8(stored.path));
+  const realtime::LoadedSettings loaded =
+      realtime::settings_from_file(read_whole(stored.path), utf8(stored.path));
   warnings << loaded.warning;
   stored.settings = loaded.settings;
   stored.writable = loaded.writable;
   return stored;
 }
 
-bool save_settings(const StoredSettings& stored, const desktop::Settings& settings,
+bool save_settings(const StoredSettings& stored, const realtime::Settings& settings,
                    std::string& error) {
   if (stored.path.empty() || !stored.writable || settings == stored.settings) return true;
   const std::wstring folder = stored.path.substr(0, stored.path.find_last_of(L'\\'));
@@ -68,7 +68,7 @@ bool save_settings(const StoredSettings& stored, const desktop::Settings& settin
             ")";
     return false;
   }
-  const std::string text = desktop::format_settings(settings);
+  const std::string text = realtime::format_settings(settings);
   const std::wstring part = stored.path + L"." + std::to_wstring(GetCurrentProcessId()) + L".part";
   const HANDLE file = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/desktop/settings.hpp"
+#include "host/realtime/settings.hpp"
 
 namespace vortelan::windows {
 
@@ -12,7 +12,7 @@ namespace vortelan::windows {
 // look at, not replaced.
 struct StoredSettings {
   std::wstring path;  // empty: no place for settings is known
-  desktop::Settings settings;
+  realtime::Settings settings;
   bool writable = false;
 };
 
@@ -25,7 +25,7 @@ std::wstring settings_folder();
 
 // Writes the settings whole or not at all (unless they are what the file holds already),
 // making the folder if it is not there; false, with the reason, if they could not be written.
-bool save_settings(const StoredSettings& stored, const desktop::Settings& settings,
+bool save_settings(const StoredSettings& stored, const realtime::Settings& settings,
                    std::string& error);
 
 }  // namespace vortelan::windows

@@ -2,10 +2,10 @@
 
 namespace vortelan::windows {
 
-WaveOutput::WaveOutput(model::SpeakerFilter filter, float volume, const desktop::RunClock& clock,
+WaveOutput::WaveOutput(model::SpeakerFilter filter, float volume, const realtime::RunClock& clock,
                        std::ostream& warnings)
     : clock_(clock),
-      renderer_(std::make_unique<desktop::AudioRenderer>(filter, volume, lead_samples)) {
+      renderer_(std::make_unique<realtime::AudioRenderer>(filter, volume, lead_samples)) {
   buffer_done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   WAVEFORMATEX format{};
   format.wFormatTag = WAVE_FORMAT_PCM;

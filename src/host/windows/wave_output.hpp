@@ -11,8 +11,8 @@
 #include <ostream>
 #include <thread>
 
-#include "host/desktop/audio_renderer.hpp"
-#include "host/desktop/run_clock.hpp"
+#include "host/realtime/audio_renderer.hpp"
+#include "host/realtime/run_clock.hpp"
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
 
@@ -24,7 +24,7 @@ namespace vortelan::windows {
 class WaveOutput {
  public:
   // Opens the default device, or says in one line on warnings why there is no sound.
-  WaveOutput(model::SpeakerFilter filter, float volume, const desktop::RunClock& clock,
+  WaveOutput(model::SpeakerFilter filter, float volume, const realtime::RunClock& clock,
              std::ostream& warnings);
   ~WaveOutput();
   WaveOutput(const WaveOutput&) = delete;
@@ -51,8 +51,8 @@ class WaveOutput {
   // Fills and queues every buffer the device has handed back.
   void refill();
 
-  const desktop::RunClock& clock_;
-  std::unique_ptr<desktop::AudioRenderer> renderer_;
+  const realtime::RunClock& clock_;
+  std::unique_ptr<realtime::AudioRenderer> renderer_;
   HWAVEOUT device_ = nullptr;
   HANDLE buffer_done_ = nullptr;
   std::array<std::array<std::int16_t, buffer_samples>, buffer_count> samples_{};

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "game/texts.hpp"
-#include "host/desktop/options.hpp"
-#include "host/desktop/recording_file.hpp"
-#include "host/desktop/run_clock.hpp"
-#include "host/desktop/screen_layout.hpp"
-#include "host/desktop/session_recorder.hpp"
-#include "host/desktop/window_size.hpp"
+#include "host/realtime/options.hpp"
+#include "host/realtime/recording_file.hpp"
+#include "host/realtime/run_clock.hpp"
+#include "host/realtime/screen_layout.hpp"
+#include "host/realtime/session_recorder.hpp"
+#include "host/realtime/window_size.hpp"
 #include "host/windows/game_window.hpp"
 #include "host/windows/settings_store.hpp"
 #include "host/windows/text.hpp"
@@ -27,7 +27,7 @@
 namespace {
 
 using namespace vortelan;
-using namespace vortelan::desktop;
+using namespace vortelan::realtime;
 
 // A program with a window has no console of its own: started from one, it writes its
 // messages there; started from a terminal under Wine, it has the terminal's already.

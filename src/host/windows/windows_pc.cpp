@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <string>
 
-#include "host/desktop/session_recorder.hpp"
+#include "host/realtime/session_recorder.hpp"
 #include "host/windows/pictures_folder.hpp"
 #include "host/windows/png_file.hpp"
 #include "host/windows/text.hpp"
@@ -17,16 +17,16 @@ constexpr auto notice_time = std::chrono::seconds(2);
 constexpr const wchar_t* plain_title = L"VORTELAN";
 }  // namespace
 
-WindowsPc::WindowsPc(desktop::RunClock& clock, GameWindow& window, WaveOutput& audio,
+WindowsPc::WindowsPc(realtime::RunClock& clock, GameWindow& window, WaveOutput& audio,
                      bool pause_when_away)
     : clock_(clock), window_(window), audio_(audio), pause_when_away_(pause_when_away) {}
 
 void WindowsPc::key_message(const KeyMessage& message) {
   // Away, keys wait for the window's return.
   if (clock_.paused()) return;
-  const desktop::HostAction action = keys_.translate(message, bytes_);
-  if (action == desktop::HostAction::toggle_fullscreen) window_.toggle_fullscreen();
-  if (action == desktop::HostAction::screenshot) screenshot_wanted_ = true;
+  const realtime::HostAction action = keys_.translate(message, bytes_);
+  if (action == realtime::HostAction::toggle_fullscreen) window_.toggle_fullscreen();
+  if (action == realtime::HostAction::screenshot) screenshot_wanted_ = true;
 }
 
 void WindowsPc::focus_changed(bool focused) {

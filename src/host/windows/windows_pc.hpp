@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/real_time_pc.hpp"
-#include "host/desktop/run_clock.hpp"
+#include "host/realtime/real_time_pc.hpp"
+#include "host/realtime/run_clock.hpp"
 #include "host/model/screen_image.hpp"
 #include "host/windows/game_window.hpp"
 #include "host/windows/key_messages.hpp"
@@ -20,9 +20,9 @@ namespace vortelan::windows {
 // keyboard, the game's clock stands (unless pause_when_away is off): held keys are let go,
 // nothing sounds, and the title says so. It stands too, whatever the setting, while the
 // system's loop moves or sizes the window, since the game cannot run then.
-class WindowsPc final : public desktop::RealTimePc, public WindowListener {
+class WindowsPc final : public realtime::RealTimePc, public WindowListener {
  public:
-  WindowsPc(desktop::RunClock& clock, GameWindow& window, WaveOutput& audio, bool pause_when_away);
+  WindowsPc(realtime::RunClock& clock, GameWindow& window, WaveOutput& audio, bool pause_when_away);
 
   // WindowListener
   void key_message(const KeyMessage& message) override;
@@ -44,7 +44,7 @@ class WindowsPc final : public desktop::RealTimePc, public WindowListener {
   void update_title();
   void save_screenshot();
 
-  desktop::RunClock& clock_;
+  realtime::RunClock& clock_;
   GameWindow& window_;
   WaveOutput& audio_;
   bool pause_when_away_;

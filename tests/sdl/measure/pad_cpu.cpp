@@ -21,14 +21,14 @@
 #include <thread>
 #include <vector>
 
-#include "host/desktop/run_clock.hpp"
-#include "host/desktop/timing_log.hpp"
+#include "host/realtime/run_clock.hpp"
+#include "host/realtime/timing_log.hpp"
 #include "host/sdl/audio_output.hpp"
 #include "host/sdl/desktop_pc.hpp"
 #include "host/sdl/stop_signals.hpp"
 #include "host/sdl/window_view.hpp"
 
-using namespace vortelan::desktop;
+using namespace vortelan::realtime;
 using namespace std::chrono_literals;
 
 namespace {

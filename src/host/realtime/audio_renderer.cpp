@@ -1,0 +1,27 @@
+#include "host/realtime/audio_renderer.hpp"
+
+namespace vortelan::realtime {
+
+AudioRenderer::AudioRenderer(model::SpeakerFilter filter, float volume,
+                             std::size_t callback_samples)
+    : timeline_(model::Synth::sample_rate, callback_samples), synth_(filter, volume) {}
+
+void AudioRenderer::post(const model::SpeakerEvent& event) {
+  flush();
+  if (!backlog_.empty() || !ring_.push(event)) backlog_.push_back(event);
+}
+
+void AudioRenderer::flush() {
+  while (!backlog_.empty() && ring_.push(backlog_.front())) backlog_.pop_front();
+}
+
+void AudioRenderer::fill(std::int16_t* out, std::size_t count, std::uint64_t now_ns) {
+  timeline_.callback_started(now_ns, synth_.samples_rendered());
+  model::SpeakerEvent event;
+  while (ring_.pop(event)) {
+    synth_.change(model::SpeakerEvent{timeline_.synth_time(event.time_ns), event.divisor});
+  }
+  synth_.render(out, count);
+}
+
+}  // namespace vortelan::realtime

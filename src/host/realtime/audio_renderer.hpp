@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "host/realtime/audio_timeline.hpp"
+#include "host/realtime/spsc_queue.hpp"
+#include "host/model/speaker_model.hpp"
+#include "host/model/synth.hpp"
+
+namespace vortelan::realtime {
+
+// The speaker's sound between the game's thread, which posts the changes it makes, and the
+// audio device's thread, which asks for samples. The two meet only in the lock-free ring.
+class AudioRenderer {
+ public:
+  AudioRenderer(model::SpeakerFilter filter, float volume, std::size_t callback_samples);
+
+  // On the game's thread: a change stamped with the game's clock. Changes wait on this side
+  // while the ring is full, so none is lost when the device stalls.
+  void post(const model::SpeakerEvent& event);
+  // On the game's thread: hands on what waited while the ring was full.
+  void flush();
+
+  // On the device's thread: the next count samples, asked for at now_ns on the game's clock.
+  void fill(std::int16_t* out, std::size_t count, std::uint64_t now_ns);
+
+  std::uint64_t lead_ns() const { return timeline_.lead_ns(); }
+
+ private:
+  SpscQueue<model::SpeakerEvent, 1024> ring_;
+  std::deque<model::SpeakerEvent> backlog_;  // the game's thread only
+  AudioTimeline timeline_;                   // the device's thread only, as is the synthesiser
+  model::Synth synth_;
+};
+
+}  // namespace vortelan::realtime

@@ -1,0 +1,82 @@
+#include "host/realtime/real_time_pc.hpp"
+
+#include <algorithm>
+
+#include "host/realtime/session_recorder.hpp"
+#include "host/model/tick_clock.hpp"
+
+namespace vortelan::realtime {
+
+namespace {
+
+constexpr std::uint64_t microsecond = 1'000;
+// While the game works without waiting, input is looked at no more often than this.
+constexpr std::uint64_t busy_input_interval_ns = 1'000'000;
+
+std::uint64_t floor_us(std::uint64_t ns) {
+  return ns / microsecond * microsecond;
+}
+std::uint64_t ceil_us(std::uint64_t ns) {
+  return floor_us(ns + microsecond - 1);
+}
+// The last whole microsecond before a tick; a tick never falls on 0.
+std::uint64_t last_us_before(std::uint64_t tick_ns) {
+  return floor_us(tick_ns - 1);
+}
+
+}  // namespace
+
+void RealTimePc::arrive() {
+  const std::uint64_t now = clock_ns();
+  if (now - last_input_ns_ >= busy_input_interval_ns) {
+    last_input_ns_ = now;
+    take_input();
+  }
+  if (deliver_on_arrival_) {
+    deliver_on_arrival_ = false;
+    deliver_held();
+  } else {
+    const std::uint64_t next_tick = model::tick_time_ns(model::ticks_elapsed(time_ns()) + 1);
+    set_time(std::min(floor_us(now), last_us_before(next_tick)));
+  }
+  if (take_screen_change()) show();
+}
+
+void RealTimePc::wait(std::uint64_t next_tick_ns) {
+  for (;;) {
+    const std::uint64_t now = clock_ns();
+    last_input_ns_ = now;
+    take_input();
+    at_rest();
+    if (!held_.empty()) {
+      std::uint64_t at = std::max(std::min(floor_us(now), last_us_before(next_tick_ns)), time_ns());
+      if (delivered_before_) at = std::max(at, last_delivery_ns_ + microsecond);
+      if (at < next_tick_ns) {
+        set_time(at);
+        deliver_on_arrival_ = true;
+        return;
+      }
+      // No microsecond is left in this tick: the bytes go after the tick instead.
+    }
+    if (now >= next_tick_ns) {
+      const std::uint64_t tick_after = model::tick_time_ns(model::ticks_elapsed(next_tick_ns) + 1);
+      set_time(std::clamp(floor_us(now), ceil_us(next_tick_ns), last_us_before(tick_after)));
+      return;
+    }
+    sleep_until(next_tick_ns);
+  }
+}
+
+void RealTimePc::deliver_held() {
+  // Delivering runs the game's handler, which takes no input, so the list holds still.
+  for (const std::uint8_t byte : held_) {
+    if (recorder_ != nullptr) recorder_->key_byte(time_ns(), byte);
+    deliver_key_byte(byte);
+    key_byte_delivered(byte);
+  }
+  held_.clear();
+  last_delivery_ns_ = time_ns();
+  delivered_before_ = true;
+}
+
+}  // namespace vortelan::realtime

@@ -1,0 +1,227 @@
+// The speaker's changes come out a fixed time after the game made them and last as long as it
+// held them, whatever the rhythm in which the device asks for samples.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "host/realtime/audio_renderer.hpp"
+#include "host/realtime/spsc_queue.hpp"
+#include "host/model/synth.hpp"
+#include "support/test_pc.hpp"
+
+namespace vortelan::realtime {
+namespace {
+
+using testing::ms;
+constexpr double rate = model::Synth::sample_rate;
+constexpr std::size_t callback_samples = 240;  // what the desktop asks for: 5 ms
+constexpr std::uint64_t callback_ns = 5'000'000;
+
+TEST(SpscQueue, HandsOverEveryValueInOrderBetweenTwoThreads) {
+  constexpr int count = 200'000;
+  SpscQueue<int, 64> queue;
+  std::thread producer([&] {
+    for (int i = 0; i < count; ++i) {
+      while (!queue.push(i)) std::this_thread::yield();
+    }
+  });
+  int expected = 0;
+  while (expected < count) {
+    int value;
+    if (!queue.pop(value)) {
+      std::this_thread::yield();
+      continue;
+    }
+    ASSERT_EQ(value, expected);
+    ++expected;
+  }
+  producer.join();
+  int extra;
+  EXPECT_FALSE(queue.pop(extra));
+}
+
+TEST(SpscQueue, RefusesWhenFullAndTakesAgainOnceEmptied) {
+  SpscQueue<int, 4> queue;
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(queue.push(i));
+  EXPECT_FALSE(queue.push(4));
+  int value;
+  ASSERT_TRUE(queue.pop(value));
+  EXPECT_EQ(value, 0);
+  EXPECT_TRUE(queue.push(4));
+  for (int want : {1, 2, 3, 4}) {
+    ASSERT_TRUE(queue.pop(value));
+    EXPECT_EQ(value, want);
+  }
+}
+
+// A device: when its callbacks come, and when it plays each sample.
+struct Device {
+  const char* name;
+  std::function<std::uint64_t(std::size_t callback)> callback_at;
+  std::function<double(std::uint64_t sample)> heard_at_ns;
+  // From the game's change to hearing it: the lead of one callback and a margin of 2 ms, the
+  // rest of a burst of callbacks, and what the device itself holds before it plays a sample.
+  std::uint64_t max_latency_ns;
+  // Between the latencies of one run: 5 samples for finding the edges, more for a device
+  // whose clock drifts.
+  std::uint64_t max_spread_ns;
+  double drift = 0;  // the device's own samples are this much longer than 1/48,000 s
+};
+
+constexpr std::uint64_t start = 40'000'000;  // the device opens a little after the game starts
+constexpr std::uint64_t lead = callback_ns + 2'000'000;
+constexpr std::uint64_t edge_finding = 105'000;
+
+std::vector<Device> devices() {
+  static const std::vector<std::uint64_t> jitter = [] {
+    std::mt19937 random(7);
+    std::vector<std::uint64_t> j(2'000);
+    for (auto& v : j) v = random() % 1'500'000;
+    return j;
+  }();
+  constexpr double slow = 300e-6;
+  return {
+      // The promise: with a device that asks for 5 ms at a time, no more than 20 ms.
+      {"one buffer ahead", [](std::size_t j) { return start + j * callback_ns; },
+       [](std::uint64_t n) { return start + callback_ns + n * 1e9 / rate; }, ms(20), edge_finding},
+      {"four buffers at a time", [](std::size_t j) { return start + j / 4 * 4 * callback_ns; },
+       [](std::uint64_t n) { return start + 4 * callback_ns + n * 1e9 / rate; },
+       lead + 3 * callback_ns + 4 * callback_ns + ms(0.1), edge_finding},
+      {"late callbacks",
+       [](std::size_t j) { return start + j * callback_ns + jitter[j % jitter.size()]; },
+       [](std::uint64_t n) { return start + 2 * callback_ns + n * 1e9 / rate; },
+       lead + 2 * callback_ns + ms(0.1), edge_finding},
+      {"a slow clock",
+       [](std::size_t j) {
+         return start + static_cast<std::uint64_t>(j * callback_ns * (1 + slow));
+       },
+       [](std::uint64_t n) { return start + callback_ns + n * 1e9 * (1 + slow) / rate; }, ms(20),
+       edge_finding + ms(1), slow},
+      {"eight buffers filled at the start",
+       [](std::size_t j) { return j < 8 ? start : start + (j - 7) * callback_ns; },
+       [](std::uint64_t n) { return start + n * 1e9 / rate; }, lead + 7 * callback_ns + ms(0.1),
+       edge_finding},
+  };
+}
+
+struct Change {
+  std::uint64_t at_ns;
+  std::uint32_t divisor;
+};
+
+// Tones at odd moments and of odd lengths, one of them changing pitch while it sounds.
+const std::vector<Change> changes = {
+    {ms(300.123), 2000}, {ms(520.741), 0},  {ms(800.002), 5000}, {ms(900.5), 3000}, {ms(1054.9), 0},
+    {ms(1400.0), 1193},  {ms(1455.001), 0}, {ms(2000.3), 10749}, {ms(2219.7), 0},
+};
+
+struct Edge {
+  double sample;  // where the level crosses half the tone's height
+  bool on;
+};
+
+// Where tones start and stop in the samples: the level passes half the height at a step, and
+// stays away from zero all through a tone but for the instants of its own edges.
+std::vector<Edge> edges_in(const std::vector<std::int16_t>& samples, double height) {
+  std::vector<Edge> edges;
+  bool sounding = false;
+  std::size_t quiet = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    const bool loud = std::abs(samples[i]) >= height / 2;
+    if (loud && !sounding) {
+      sounding = true;
+      edges.push_back({static_cast<double>(i), true});
+    }
+    quiet = loud ? 0 : quiet + 1;
+    if (sounding && quiet == 8) {
+      sounding = false;
+      edges.push_back({static_cast<double>(i - 8), false});
+    }
+  }
+  return edges;
+}
+
+class AudioOnADevice : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(AudioOnADevice, HearsEachChangeAFixedShortTimeLaterForAsLongAsTheGameHeldIt) {
+  const Device device = devices()[GetParam()];
+  SCOPED_TRACE(device.name);
+  AudioRenderer renderer(model::SpeakerFilter::off, 1.0f, callback_samples);
+  std::vector<std::int16_t> samples;
+  std::size_t next_change = 0;
+  for (std::size_t j = 0; samples.size() < 2.5 * rate; ++j) {
+    const std::uint64_t now = device.callback_at(j);
+    // The game's thread posts each change a moment after it stamped it.
+    while (next_change < changes.size() && changes[next_change].at_ns + 30'000 <= now) {
+      renderer.post({changes[next_change].at_ns, changes[next_change].divisor});
+      ++next_change;
+    }
+    std::int16_t buffer[callback_samples];
+    renderer.fill(buffer, callback_samples, now);
+    samples.insert(samples.end(), buffer, buffer + callback_samples);
+  }
+
+  const double height = 0.5 * 32767;
+  const std::vector<Edge> edges = edges_in(samples, height);
+  // The starts and ends of tones: every change but the change of pitch.
+  std::vector<Change> heard_changes;
+  for (const Change& c : changes) {
+    if (c.at_ns != ms(900.5)) heard_changes.push_back(c);
+  }
+  ASSERT_EQ(edges.size(), heard_changes.size());
+  std::vector<double> latencies;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    EXPECT_EQ(edges[i].on, heard_changes[i].divisor != 0);
+    latencies.push_back(device.heard_at_ns(static_cast<std::uint64_t>(edges[i].sample)) -
+                        static_cast<double>(heard_changes[i].at_ns));
+  }
+  for (const double latency : latencies) {
+    EXPECT_GT(latency, 0);
+    EXPECT_LE(latency, static_cast<double>(device.max_latency_ns));
+  }
+  const auto [low, high] = std::minmax_element(latencies.begin(), latencies.end());
+  EXPECT_LE(*high - *low, static_cast<double>(device.max_spread_ns));
+  // Each tone's length in samples: the game's own, to a sample or two of finding the edges,
+  // on the device's own clock.
+  for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {
+    const double held = static_cast<double>(heard_changes[i + 1].at_ns - heard_changes[i].at_ns);
+    EXPECT_NEAR(edges[i + 1].sample - edges[i].sample, held * rate / 1e9,
+                2.5 + device.drift * held * rate / 1e9)
+        << "tone " << i / 2;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, AudioOnADevice, ::testing::Range<std::size_t>(0, 5));
+
+// A device that stops asking for a while must not lose the changes made meanwhile.
+TEST(AudioRenderer, KeepsChangesMadeWhileTheRingIsFull) {
+  AudioRenderer renderer(model::SpeakerFilter::off, 1.0f, callback_samples);
+  std::int16_t buffer[callback_samples];
+  renderer.fill(buffer, callback_samples, ms(10));
+  // Far more changes than the ring holds, each tone 0.1 ms long, the last one held.
+  constexpr int tones = 3'000;
+  for (int i = 0; i < tones; ++i) {
+    renderer.post({ms(20) + i * 200'000ull, 2000});
+    renderer.post({ms(20) + i * 200'000ull + 100'000, 0});
+  }
+  renderer.post({ms(700), 1193});
+  std::vector<std::int16_t> samples;
+  for (std::uint64_t now = ms(15); now < ms(900); now += callback_ns) {
+    renderer.flush();
+    renderer.fill(buffer, callback_samples, now);
+    samples.insert(samples.end(), buffer, buffer + callback_samples);
+  }
+  // The last tone comes out, in its place after all the short ones.
+  const std::vector<Edge> edges = edges_in(samples, 0.5 * 32767);
+  ASSERT_FALSE(edges.empty());
+  EXPECT_TRUE(edges.back().on);
+  EXPECT_NEAR(edges.back().sample - (ms(700) - ms(10)) * rate / 1e9, 0, rate * 0.02);
+}
+
+}  // namespace
+}  // namespace vortelan::realtime

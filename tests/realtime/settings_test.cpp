@@ -1,0 +1,165 @@
+#include "host/realtime/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/realtime/options.hpp"
+
+namespace vortelan::realtime {
+namespace {
+
+TEST(Settings, WhatIsWrittenIsReadBackTheSame) {
+  Settings changed;
+  changed.window_width = 1000;
+  changed.window_height = 700;
+  changed.fullscreen = true;
+  changed.square_pixels = true;
+  changed.volume = 0;
+  changed.speaker_filter = model::SpeakerFilter::off;
+  changed.language = Language::English;
+  changed.pause_when_away = false;
+  for (const Settings& settings : {Settings{}, changed}) {
+    Settings read;
+    read.scale = 9;  // overwritten by the file's every line
+    std::string error;
+    ASSERT_TRUE(parse_settings(format_settings(settings), read, error)) << error;
+    EXPECT_EQ(read, settings);
+  }
+}
+
+TEST(Settings, AHandEditedFileKeepsTheDefaultsForWhatItLeavesOut) {
+  Settings settings;
+  std::string error;
+  ASSERT_TRUE(
+      parse_settings("# mine\n\n  volume=55  \r\nlanguage = EN\nscale = 3", settings, error))
+      << error;
+  Settings expected;
+  expected.volume = 55;
+  expected.language = Language::English;
+  expected.scale = 3;
+  EXPECT_EQ(settings, expected);
+}
+
+TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"volume = 101\n", "line 1: volume takes a whole number from 0 to 100"},
+      {"volume = 30\nvolume 30\n", "line 2: not a setting: 'volume 30'"},
+      {"\n# x\nloud = yes\n", "line 3: unknown setting 'loud'"},
+      {"fullscreen = 1\n", "line 1: fullscreen takes yes or no"},
+      {"speaker-filter = maybe\n", "line 1: speaker-filter takes on or off"},
+      {"language = de\n", "line 1: language takes sl or en"},
+      {"scale = 17\n", "line 1: scale takes a whole number from 0 (fit the screen) to 16"},
+      {"window = 300x200\n",
+       "line 1: window takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none"},
+      {"window = 640x\n",
+       "line 1: window takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none"},
+      {"window = 0x480\n",
+       "line 1: window takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none"},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.volume = 77;
+    std::string error;
+    EXPECT_FALSE(parse_settings(c.text, settings, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(settings.volume, 77) << "a damaged file changes no setting";
+  }
+  // Bytes that are no text at all.
+  Settings settings;
+  std::string error;
+  EXPECT_FALSE(parse_settings(std::string_view("\x7f"
+                                               "ELF\0\0\1",
+                                               7),
+                              settings, error));
+}
+
+// Whatever became of the file, the game starts; only a file that is missing or understood may
+// be written at the end.
+TEST(Settings, AFileMissingUnreadableOrDamagedStillStartsTheGame) {
+  using Outcome = SettingsFileRead::Outcome;
+  const std::string path = "/home/a/.config/vortelan/settings.conf";
+  Settings english;
+  english.language = Language::English;
+  struct Case {
+    SettingsFileRead read;
+    Settings settings;
+    bool found, writable;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{Outcome::missing, {}}, Settings{}, false, true, ""},
+      {{Outcome::read, "language = en\n"}, english, true, true, ""},
+      {{Outcome::unreadable, "Permission denied"},
+       Settings{},
+       false,
+       false,
+       "vortelan: cannot read the settings in " + path +
+           " (Permission denied); starting with the defaults\n"},
+      {{Outcome::read, "language = en\n" + std::string(largest_settings_file, '#')},
+       Settings{},
+       false,
+       false,
+       "vortelan: cannot read the settings in " + path +
+           " (larger than a settings file can be); starting with the defaults\n"},
+      {{Outcome::read, "language = en\nvolume = loud\n"},
+       Settings{},
+       true,
+       false,
+       "vortelan: " + path +
+           ": line 2: volume takes a whole number from 0 to 100; starting with the defaults, and "
+           "the file is left as it is\n"},
+  };
+  for (const Case& c : cases) {
+    const LoadedSettings loaded = settings_from_file(c.read, path);
+    EXPECT_EQ(loaded.settings, c.settings) << c.warning;
+    EXPECT_EQ(loaded.found, c.found) << c.warning;
+    EXPECT_EQ(loaded.writable, c.writable) << c.warning;
+    EXPECT_EQ(loaded.warning, c.warning);
+  }
+  // The largest file there can be is still read.
+  const std::string largest = "language = en\n" + std::string(largest_settings_file - 14, '#');
+  EXPECT_EQ(settings_from_file({Outcome::read, largest}, path).settings, english);
+}
+
+DesktopOptions parse(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "vortelan");
+  std::string error;
+  DesktopOptions options =
+      parse_options(static_cast<int>(arguments.size()), arguments.data(), error);
+  EXPECT_EQ(error, "");
+  return options;
+}
+
+TEST(Settings, TheCommandLineWinsForItsRunOnly) {
+  Settings stored;
+  stored.window_width = 1000;
+  stored.window_height = 700;
+  stored.fullscreen = true;
+  stored.volume = 80;
+  stored.language = Language::English;
+  stored.speaker_filter = model::SpeakerFilter::off;
+
+  // Nothing given: the stored settings as they are.
+  EXPECT_EQ(settings_for_run(stored, parse({"--record", "x"})), stored);
+
+  const Settings run =
+      settings_for_run(stored, parse({"--scale", "2", "--volume", "10", "--language", "sl",
+                                      "--no-pause", "--square-pixels"}));
+  EXPECT_EQ(run.scale, 2);
+  EXPECT_EQ(run.window_width, 0) << "a scale asked for is the window's size";
+  EXPECT_EQ(run.volume, 10);
+  EXPECT_EQ(run.language, Language::Slovenian);
+  EXPECT_FALSE(run.pause_when_away);
+  EXPECT_TRUE(run.square_pixels);
+  // What was not given stays as stored.
+  EXPECT_TRUE(run.fullscreen);
+  EXPECT_EQ(run.speaker_filter, model::SpeakerFilter::off);
+}
+
+}  // namespace
+}  // namespace vortelan::realtime
