@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/realtime/png_file.hpp"
 #include "host/files/output.hpp"
+#include "host/realtime/png_file.hpp"
 #include "icon.hpp"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/model/synth.hpp"
 #include "host/realtime/audio_renderer.hpp"
 #include "host/realtime/spsc_queue.hpp"
-#include "host/model/synth.hpp"
 #include "support/test_pc.hpp"
 
 namespace vortelan::realtime {

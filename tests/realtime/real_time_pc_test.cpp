@@ -13,14 +13,14 @@
 #include <sstream>
 #include <variant>
 
-#include "realtime/scratch.hpp"
 #include "game/game_state.hpp"
-#include "host/realtime/recording_file.hpp"
-#include "host/realtime/session_recorder.hpp"
 #include "host/headless/script.hpp"
 #include "host/model/tick_clock.hpp"
 #include "host/model/virtual_pc.hpp"
+#include "host/realtime/recording_file.hpp"
+#include "host/realtime/session_recorder.hpp"
 #include "machine/keyboard.hpp"
+#include "realtime/scratch.hpp"
 #include "support/test_pc.hpp"
 
 namespace vortelan::realtime {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "realtime/scratch.hpp"
 #include "host/realtime/recording_file.hpp"
+#include "realtime/scratch.hpp"
 
 namespace vortelan::realtime {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "host/realtime/png_file.hpp"
 #include "host/files/output.hpp"
 #include "host/model/model_pc.hpp"
+#include "host/realtime/png_file.hpp"
 #include "machine/graphics.hpp"
 #include "test_files.hpp"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "realtime/scratch.hpp"
 #include "host/realtime/png_file.hpp"
+#include "realtime/scratch.hpp"
 
 namespace vortelan::testing {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <deque>
 
-#include "host/realtime/audio_timeline.hpp"
-#include "host/realtime/spsc_queue.hpp"
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
+#include "host/realtime/audio_timeline.hpp"
+#include "host/realtime/spsc_queue.hpp"
 
 namespace vortelan::realtime {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/texts.hpp"
-#include "host/realtime/settings.hpp"
 #include "host/model/synth.hpp"
+#include "host/realtime/settings.hpp"
 
 namespace vortelan::realtime {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host/realtime/session_recorder.hpp"
 #include "host/model/tick_clock.hpp"
+#include "host/realtime/session_recorder.hpp"
 
 namespace vortelan::realtime {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <ostream>
 
-#include "host/realtime/audio_renderer.hpp"
-#include "host/realtime/run_clock.hpp"
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
+#include "host/realtime/audio_renderer.hpp"
+#include "host/realtime/run_clock.hpp"
 
 namespace vortelan::realtime {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "host/files/output.hpp"
 #include "host/realtime/png_file.hpp"
 #include "host/realtime/session_recorder.hpp"
-#include "host/files/output.hpp"
 
 namespace vortelan::realtime {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/realtime/screen_layout.hpp"
 #include "host/model/screen_image.hpp"
+#include "host/realtime/screen_layout.hpp"
 #include "host/windows/key_messages.hpp"
 
 namespace vortelan::windows {

@@ -11,10 +11,10 @@
 #include <ostream>
 #include <thread>
 
-#include "host/realtime/audio_renderer.hpp"
-#include "host/realtime/run_clock.hpp"
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
+#include "host/realtime/audio_renderer.hpp"
+#include "host/realtime/run_clock.hpp"
 
 namespace vortelan::windows {
 

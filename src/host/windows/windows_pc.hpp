@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "host/model/screen_image.hpp"
 #include "host/realtime/real_time_pc.hpp"
 #include "host/realtime/run_clock.hpp"
-#include "host/model/screen_image.hpp"
 #include "host/windows/game_window.hpp"
 #include "host/windows/key_messages.hpp"
 #include "host/windows/wave_output.hpp"
