@@ -2,7 +2,7 @@
 """Writes the THIRD-PARTY text of a program: the copyright and licence notices of the code that
 its link took from the system's libraries, as the Debian packages of those libraries give them.
 
-  third_party.py --trace LINK_TRACE --program NAME --out FILE
+  third_party.py --trace LINK_TRACE... --program NAME --out FILE
 
 LINK_TRACE is what the linker printed with --trace (twice, for GNU ld): one input file a line,
 a member of an archive that it took as ARCHIVE(MEMBER); an archive named alone gave nothing.
@@ -195,8 +195,8 @@ def third_party(trace, program):
 
     out = [f"Third-party notices for {program}",
            "",
-           f"{program} is the Vortelan developers' work under the MIT licence (see LICENSE).",
-           "Its build linked into it code from the libraries below, which came with the",
+           f"{program}: the Vortelan developers' work under the MIT licence (see LICENSE).",
+           "The build linked into it code from the libraries below, which came with the",
            "compiler. Their copyright and licence notices follow, as the Debian packages",
            "they were installed from give them, for the parts that were linked.",
            ""]
@@ -223,13 +223,15 @@ def third_party(trace, program):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--trace", required=True, type=Path)
+    parser.add_argument("--trace", required=True, type=Path, action="append",
+                        help="a link's trace; one for each program the text is for")
     parser.add_argument("--program", required=True)
     parser.add_argument("--out", required=True, type=Path)
     arguments = parser.parse_args()
     try:
-        text = third_party(arguments.trace.read_text(encoding="utf-8", errors="replace"),
-                           arguments.program)
+        traces = "\n".join(t.read_text(encoding="utf-8", errors="replace")
+                            for t in arguments.trace)
+        text = third_party(traces, arguments.program)
     except (Fault, OSError) as fault:
         print(f"third_party.py: {fault}", file=sys.stderr)
         return 1
