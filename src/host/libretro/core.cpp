@@ -57,7 +57,7 @@ struct Core {
 
   GameRunner runner;
   FrameAudio audio{model::SpeakerFilter::on};
-  KeyBytes key_bytes;
+  keys::HeldKeys held;
   std::vector<std::uint8_t> bytes;  // for the coming frame
   model::ScreenImage image{};
   std::vector<std::uint32_t> pixels =
@@ -91,7 +91,7 @@ void Core::start(const Session& session) {
   runner.restart(session);
   audio.start(session.frames());
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
-  key_bytes.game_holds(keys_held_after(session));
+  held.game_holds(keys_held_after(session));
   bytes.clear();
   // A session that had ended was the frontend's to close, when it did.
   shutdown_asked = runner.exited();
@@ -117,7 +117,7 @@ void Core::run() {
   if (environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) read_options();
 
   input_poll();
-  key_bytes.pad(keys_of_pad(read_pad()), bytes);
+  hold_pad(held, read_pad(), bytes);
   for (const std::uint8_t byte : bytes) {
     log(RETRO_LOG_DEBUG, "run %llu, frame %u: key byte 0x%02X", runs, runner.session().frames(),
         byte);
@@ -148,7 +148,7 @@ void Core::run() {
 }
 
 void keyboard_event(bool down, unsigned keycode, std::uint32_t, std::uint16_t) {
-  if (core) core->key_bytes.keyboard(game_key_of_keyboard(keycode), down, core->bytes);
+  if (core) hold_keyboard(core->held, keycode, down, core->bytes);
 }
 
 void set_options() {
@@ -186,12 +186,12 @@ void set_options() {
 }
 
 void describe_input() {
-  constexpr const char* what_keys_do[game_key_count] = {
+  constexpr const char* what_keys_do[keys::game_key_count] = {
       "Space (smoke)", "Esc (health warning, quit)", "1 (yes, normal mode)", "2 (no, cancer mode)"};
   static retro_input_descriptor descriptors[pad_buttons.size() + 1] = {};
   for (std::size_t i = 0; i < pad_buttons.size(); ++i) {
     descriptors[i] = {0, RETRO_DEVICE_JOYPAD, 0, pad_buttons[i].id,
-                      what_keys_do[pad_buttons[i].key]};
+                      what_keys_do[keys::index_of(pad_buttons[i].key)]};
   }
   environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, descriptors);
 }
