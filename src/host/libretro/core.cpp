@@ -13,7 +13,7 @@
 #include "host/libretro/game_runner.hpp"
 #include "host/libretro/input_map.hpp"
 #include "host/libretro/session.hpp"
-#include "host/model/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 
 #ifndef VORTELAN_VERSION
 #define VORTELAN_VERSION "unknown"
@@ -59,9 +59,7 @@ struct Core {
   FrameAudio audio{model::SpeakerFilter::on};
   keys::HeldKeys held;
   std::vector<std::uint8_t> bytes;  // for the coming frame
-  model::ScreenImage image{};
-  std::vector<std::uint32_t> pixels =
-      std::vector<std::uint32_t>(model::image_width * model::image_height);
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(picture::pixel_count);
   std::vector<std::int16_t> samples;
 
   void read_options();
@@ -128,14 +126,11 @@ void Core::run() {
 
   // Most frames show what the last one did.
   if (runner.pc().take_screen_change()) {
-    model::capture_screen(runner.pc(), image);
-    for (std::size_t i = 0; i < image.size(); ++i) {
-      const model::Rgb c = model::mode5_colours[image[i]];
-      pixels[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-    }
+    picture::to_xrgb(picture::screen_of(runner.pc()),
+                     std::span<std::uint32_t, picture::pixel_count>(pixels));
   }
-  video_refresh(pixels.data(), model::image_width, model::image_height,
-                model::image_width * sizeof(std::uint32_t));
+  video_refresh(pixels.data(), picture::width, picture::height,
+                picture::width * sizeof(std::uint32_t));
   audio.render_frame(samples);
   audio_batch(samples.data(), samples.size() / 2);
   ++runs;
@@ -252,8 +247,8 @@ RETRO_API void retro_get_system_info(retro_system_info* info) {
 
 RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
   *info = {};
-  info->geometry.base_width = info->geometry.max_width = vortelan::model::image_width;
-  info->geometry.base_height = info->geometry.max_height = vortelan::model::image_height;
+  info->geometry.base_width = info->geometry.max_width = vortelan::picture::width;
+  info->geometry.base_height = info->geometry.max_height = vortelan::picture::height;
   info->geometry.aspect_ratio = 4.0f / 3.0f;
   info->timing.fps = frames_per_second;
   info->timing.sample_rate = vortelan::model::Synth::sample_rate;
