@@ -97,7 +97,7 @@ Layout layout_for(const std::vector<Dab>& dabs, double side) {
   return layout;
 }
 
-vortelan::realtime::Image paint(const std::vector<Dab>& dabs, int size) {
+vortelan::picture::Image paint(const std::vector<Dab>& dabs, int size) {
   constexpr int samples = 4;  // a side, for smooth edges
   const int fine = size * samples;
   const Layout layout = layout_for(dabs, fine);
@@ -131,7 +131,7 @@ vortelan::realtime::Image paint(const std::vector<Dab>& dabs, int size) {
     }
   }
 
-  vortelan::realtime::Image image{size, size, 4,
+  vortelan::picture::Image image{size, size, 4,
                                   std::vector<std::uint8_t>(std::size_t{4} * size * size)};
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -236,7 +236,7 @@ std::string svg_document(const std::vector<Dab>& dabs) {
 
 namespace vortelan::packaging {
 
-realtime::Image draw_icon(int size) {
+picture::Image draw_icon(int size) {
   return paint(draw_play_screen_dabs(), size);
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/files/output.hpp"
-#include "host/realtime/png_file.hpp"
+#include "host/picture/png.hpp"
 #include "icon.hpp"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr const char* usage =
     "SIZE is from 16 to 1024 (up to 256 in an .ico)\n";
 
 // The icon as a C++ source for the window's icon.
-std::vector<unsigned char> icon_source(const vortelan::realtime::Image& image) {
+std::vector<unsigned char> icon_source(const vortelan::picture::Image& image) {
   std::string text =
       "// Drawn by vortelan_make_icon at build time.\n"
       "#include \"host/realtime/window_icon.hpp\"\n\n"
@@ -49,7 +49,7 @@ bool icon_file(const std::vector<int>& sizes, std::vector<unsigned char>& bytes,
   std::vector<std::vector<unsigned char>> images;
   for (int size : sizes) {
     images.emplace_back();
-    if (!vortelan::realtime::encode_png(vortelan::packaging::draw_icon(size), images.back(),
+    if (!vortelan::picture::encode_png(vortelan::packaging::draw_icon(size), images.back(),
                                         error)) {
       return false;
     }
@@ -116,10 +116,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     path = argv[2];
-    const vortelan::realtime::Image icon = vortelan::packaging::draw_icon(size);
+    const vortelan::picture::Image icon = vortelan::packaging::draw_icon(size);
     if (path.ends_with(".cpp")) {
       bytes = icon_source(icon);
-    } else if (!vortelan::realtime::encode_png(icon, bytes, error)) {
+    } else if (!vortelan::picture::encode_png(icon, bytes, error)) {
       std::fprintf(stderr, "vortelan_make_icon: cannot write %s: %s\n", path.c_str(),
                    error.c_str());
       return 1;
