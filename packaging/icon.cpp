@@ -132,7 +132,7 @@ vortelan::picture::Image paint(const std::vector<Dab>& dabs, int size) {
   }
 
   vortelan::picture::Image image{size, size, 4,
-                                  std::vector<std::uint8_t>(std::size_t{4} * size * size)};
+                                 std::vector<std::uint8_t>(std::size_t{4} * size * size)};
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       double r = 0, g = 0, b = 0, a = 0;

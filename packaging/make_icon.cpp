@@ -50,7 +50,7 @@ bool icon_file(const std::vector<int>& sizes, std::vector<unsigned char>& bytes,
   for (int size : sizes) {
     images.emplace_back();
     if (!vortelan::picture::encode_png(vortelan::packaging::draw_icon(size), images.back(),
-                                        error)) {
+                                       error)) {
       return false;
     }
   }
