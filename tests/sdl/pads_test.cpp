@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 namespace {
 
 TEST(Pads, ButtonsAreTheGamesKeysByTheirPlaceOnThePad) {
   struct Case {
     SDL_GameControllerButton button;
-    std::optional<GameKey> key;
+    std::optional<realtime::GameKey> key;
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, GameKey::space},
-      {SDL_CONTROLLER_BUTTON_X, GameKey::one},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GameKey::one},
-      {SDL_CONTROLLER_BUTTON_Y, GameKey::two},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GameKey::two},
-      {SDL_CONTROLLER_BUTTON_B, GameKey::escape},
-      {SDL_CONTROLLER_BUTTON_BACK, GameKey::escape},
+      {SDL_CONTROLLER_BUTTON_A, realtime::GameKey::space},
+      {SDL_CONTROLLER_BUTTON_X, realtime::GameKey::one},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, realtime::GameKey::one},
+      {SDL_CONTROLLER_BUTTON_Y, realtime::GameKey::two},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, realtime::GameKey::two},
+      {SDL_CONTROLLER_BUTTON_B, realtime::GameKey::escape},
+      {SDL_CONTROLLER_BUTTON_BACK, realtime::GameKey::escape},
       {SDL_CONTROLLER_BUTTON_START, std::nullopt},
       {SDL_CONTROLLER_BUTTON_GUIDE, std::nullopt},
       {SDL_CONTROLLER_BUTTON_DPAD_UP, std::nullopt},
@@ -27,4 +27,4 @@ TEST(Pads, ButtonsAreTheGamesKeysByTheirPlaceOnThePad) {
 }
 
 }  // namespace
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

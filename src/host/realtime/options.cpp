@@ -136,24 +136,6 @@ std::string help_options_text() {
          "  --version               show the version and exit\n";
 }
 
-std::string help_text() {
-  return help_options_text() +
-         "\n"
-         "Keys: Space smokes, Esc leaves, 1 and 2 answer; Alt+Enter or F11 switches full\n"
-         "screen, F12 saves a screenshot in the pictures folder. On a game controller the\n"
-         "bottom face button and the right trigger are Space, the left and top face buttons\n"
-         "(and the d-pad's left and right) are 1 and 2, the right face button and Back Esc.\n"
-         "\n"
-         "The options but --record are remembered in $XDG_CONFIG_HOME/vortelan/settings.conf\n"
-         "(~/.config/vortelan/settings.conf): the command line wins for its run only.\n"
-         "\n"
-         "Without a window, a script of timed keys runs in virtual time:\n"
-         "  vortelan --headless SCRIPT [--shots DIR] [--trace FILE] [--wav FILE]\n"
-         "           [--gif FILE] [--start-tick N] [--speaker-filter on|off]\n"
-         "\n"
-         "See vortelan(6) for more.\n";
-}
-
 std::string version_text() {
   return "vortelan " VORTELAN_VERSION "\n";
 }

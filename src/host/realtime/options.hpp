@@ -33,8 +33,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
 // place.
 Settings settings_for_run(const Settings& stored, const DesktopOptions& options);
 
-std::string help_text();
-// The start of the help that every desktop host shares: what the program is and its options.
+// The start of the help that every windowed host shares: what the program is and its options.
 std::string help_options_text();
 std::string version_text();
 

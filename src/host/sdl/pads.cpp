@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 
 namespace {
 // The right trigger is Space past half its travel, and lets go below a quarter, so that a
@@ -13,7 +13,8 @@ constexpr Sint16 trigger_release = 8192;
 constexpr std::int32_t trigger_control = SDL_CONTROLLER_BUTTON_MAX + 1;
 }  // namespace
 
-std::optional<GameKey> pad_button_key(SDL_GameControllerButton button) {
+std::optional<realtime::GameKey> pad_button_key(SDL_GameControllerButton button) {
+  using realtime::GameKey;
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
       return GameKey::space;
@@ -31,7 +32,7 @@ std::optional<GameKey> pad_button_key(SDL_GameControllerButton button) {
   }
 }
 
-Pads::Pads(HeldKeys& held) : held_(held) {
+Pads::Pads() {
   // Pads already there when it starts come as events of their arrival.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -49,8 +50,7 @@ void Pads::add(int device_index) {
   if (SDL_GameController* pad = SDL_GameControllerOpen(device_index)) open_.push_back(pad);
 }
 
-void Pads::remove(SDL_JoystickID id, std::vector<std::uint8_t>& bytes) {
-  held_.release_device(id, bytes);
+void Pads::remove(SDL_JoystickID id) {
   std::erase(triggers_down_, id);
   std::erase_if(open_, [id](SDL_GameController* pad) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != id) return false;
@@ -59,22 +59,21 @@ void Pads::remove(SDL_JoystickID id, std::vector<std::uint8_t>& bytes) {
   });
 }
 
-void Pads::handle(const SDL_Event& event, std::vector<std::uint8_t>& bytes) {
+void Pads::handle(const SDL_Event& event, realtime::WindowEvents& events) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       add(event.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      remove(event.cdevice.which, bytes);
+      remove(event.cdevice.which);
+      events.pad_gone(event.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const auto key = pad_button_key(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (!key) break;
-      if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        held_.press(event.cbutton.which, event.cbutton.button, *key, false, bytes);
-      } else {
-        held_.release(event.cbutton.which, event.cbutton.button, bytes);
+      if (key) {
+        events.pad(event.cbutton.which, event.cbutton.button, *key,
+                   event.type == SDL_CONTROLLERBUTTONDOWN);
       }
       break;
     }
@@ -85,10 +84,10 @@ void Pads::handle(const SDL_Event& event, std::vector<std::uint8_t>& bytes) {
           std::find(triggers_down_.begin(), triggers_down_.end(), id) != triggers_down_.end();
       if (!down && event.caxis.value >= trigger_press) {
         triggers_down_.push_back(id);
-        held_.press(id, trigger_control, GameKey::space, false, bytes);
+        events.pad(id, trigger_control, realtime::GameKey::space, true);
       } else if (down && event.caxis.value < trigger_release) {
         std::erase(triggers_down_, id);
-        held_.release(id, trigger_control, bytes);
+        events.pad(id, trigger_control, realtime::GameKey::space, false);
       }
       break;
     }
@@ -97,4 +96,4 @@ void Pads::handle(const SDL_Event& event, std::vector<std::uint8_t>& bytes) {
   }
 }
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl
