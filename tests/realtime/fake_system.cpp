@@ -25,7 +25,7 @@ class FakeWindow final : public realtime::Window {
   FakeWindow(FakeSystem& system, realtime::WindowEvents& events)
       : system_(system), events_(events) {}
 
-  void show(const model::ScreenImage& picture) override { system_.shown = picture; }
+  void show(const picture::IndexedScreen& picture) override { system_.shown = picture; }
   void set_title(const std::string& title) override {
     system_.titles.push_back(ms_text(fake_now) + " " + title);
   }
@@ -209,9 +209,8 @@ std::string FakeSystem::Files::screenshot_folder(std::string& error) {
   return screenshots;
 }
 
-bool FakeSystem::Files::write_png(const std::string& path, const model::ScreenImage& picture,
-                                  std::string&) {
-  pictures[path] = picture;
+bool FakeSystem::Files::write_png(const std::string& path, picture::Screen screen, std::string&) {
+  picture::to_indexed(screen, pictures[path]);
   return true;
 }
 

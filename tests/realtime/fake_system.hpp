@@ -44,7 +44,7 @@ class FakeSystem final : public realtime::System {
   bool fullscreen = false;
   int fullscreen_toggles = 0;
   std::optional<realtime::WindowSize> windowed;  // what the window says of its size
-  model::ScreenImage shown{};                    // the last picture shown
+  picture::IndexedScreen shown{};                // the last picture shown
   bool display_opened = false;
   bool display_closed = false;
   bool window_refused = false;  // open_window fails
@@ -87,11 +87,11 @@ class FakeSystem final : public realtime::System {
 // The in-memory files of the fake system.
 class FakeSystem::Files final : public realtime::SystemFiles {
  public:
-  std::map<std::string, std::string> text;             // by path
-  std::map<std::string, model::ScreenImage> pictures;  // PNGs written, by path
-  std::string settings_file = "cfg/settings.conf";     // "" for none
-  std::string screenshots = "shots";                   // "" for none to be had
-  std::tm time{};                                      // the local time
+  std::map<std::string, std::string> text;                 // by path
+  std::map<std::string, picture::IndexedScreen> pictures;  // PNGs written, by path
+  std::string settings_file = "cfg/settings.conf";         // "" for none
+  std::string screenshots = "shots";                       // "" for none to be had
+  std::tm time{};                                          // the local time
   bool settings_unwritable = false;
   std::string recording;  // what the recording holds, once finished or not
 
@@ -106,8 +106,7 @@ class FakeSystem::Files final : public realtime::SystemFiles {
     return text.count(path) != 0 || pictures.count(path) != 0;
   }
   std::tm local_time() override { return time; }
-  bool write_png(const std::string& path, const model::ScreenImage& picture,
-                 std::string& error) override;
+  bool write_png(const std::string& path, picture::Screen screen, std::string& error) override;
   std::unique_ptr<realtime::SessionRecorder> record_to_file(const std::string& path,
                                                             std::string& error) override;
 };

@@ -34,7 +34,7 @@ TEST(KeyInput, TheKeypadExtendedKeysAndOtherKeysSendNothing) {
         KeyPlace{0x1E, false}, KeyPlace{0x1C, false}, KeyPlace{0x38, false}}) {
     keys.key(down(place), bytes);
     keys.key(up(place), bytes);
-    EXPECT_EQ(KeyInput::game_key_at(place), nullptr) << int(place.code);
+    EXPECT_EQ(KeyInput::game_key_at(place), std::nullopt) << int(place.code);
   }
   EXPECT_TRUE(bytes.empty());
 }
@@ -68,14 +68,14 @@ TEST(KeyInput, LettingGoOfEverythingBreaksEachHeldKeyOnceAndTheirLateReleasesSen
   Bytes bytes;
   keys.key(down({0x39, false}), bytes);
   keys.key(down({0x03, false}), bytes);
-  keys.pad(4, 0, GameKey::one, true, bytes);
+  keys.pad(4, keys::PadControl::face_left, true, bytes);
   bytes.clear();
   keys.release_all(bytes);
   EXPECT_EQ(bytes, (Bytes{0xB9, 0x82, 0x83}));
   bytes.clear();
   keys.release_all(bytes);
   keys.key(up({0x39, false}), bytes);
-  keys.pad(4, 0, GameKey::one, false, bytes);
+  keys.pad(4, keys::PadControl::face_left, false, bytes);
   EXPECT_TRUE(bytes.empty());
   // A key pressed again afterwards works as before.
   keys.key(down({0x39, false}), bytes);

@@ -127,10 +127,10 @@ TEST(WindowedPc, KeysPressedWhileTheGameStandsNeverReachIt) {
   FakeSystem system;
   system.at(500, [](WindowEvents& e) { e.minimised_changed(true); });
   system.at(1'000, [](WindowEvents& e) { e.key({space, true, false, false}); });
-  system.at(1'100, [](WindowEvents& e) { e.pad(4, 0, GameKey::one, true); });
+  system.at(1'100, [](WindowEvents& e) { e.pad(4, keys::PadControl::face_left, true); });
   system.at(2'000, [](WindowEvents& e) { e.minimised_changed(false); });
   system.at(2'100, [](WindowEvents& e) { e.key({space, false, false, false}); });
-  system.at(2'150, [](WindowEvents& e) { e.pad(4, 0, GameKey::one, false); });
+  system.at(2'150, [](WindowEvents& e) { e.pad(4, keys::PadControl::face_left, false); });
   system.key(2'200, two, 100);
   system.close_at(3'000);
   play(system);
@@ -139,10 +139,10 @@ TEST(WindowedPc, KeysPressedWhileTheGameStandsNeverReachIt) {
 
 TEST(WindowedPc, APadAndTheKeyboardHoldAKeyTogetherAndAPadThatGoesLetsGo) {
   FakeSystem system;
-  system.at(300, [](WindowEvents& e) { e.pad(4, 0, GameKey::space, true); });
+  system.at(300, [](WindowEvents& e) { e.pad(4, keys::PadControl::face_bottom, true); });
   system.key(400, space, 100);
   system.at(700, [](WindowEvents& e) { e.pad_gone(4); });
-  system.at(800, [](WindowEvents& e) { e.pad(4, 0, GameKey::space, false); });
+  system.at(800, [](WindowEvents& e) { e.pad(4, keys::PadControl::face_bottom, false); });
   system.close_at(1'000);
   play(system);
   EXPECT_EQ(keys_in(system.memory().recording), (Lines{"300.000 down space", "700.000 up space"}));

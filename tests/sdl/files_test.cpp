@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -142,18 +143,22 @@ TEST_F(SettingsFile, AScreenshotGoesWholeIntoAFolderMadeForIt) {
   const std::string folder = files_.screenshot_folder(error);
   ASSERT_EQ(folder, folder_ + "/shots") << error;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
-  model::ScreenImage picture{};
-  for (std::size_t i = 0; i < picture.size(); ++i)
-    picture[i] = static_cast<std::uint8_t>(i * 7 % 4);
+  // Every colour in every position of a byte, and rows of both banks.
+  std::array<std::uint8_t, 0x4000> memory{};
+  for (std::size_t i = 0; i < memory.size(); ++i) {
+    memory[i] = static_cast<std::uint8_t>(i * 37 + i / 80);
+  }
+  picture::IndexedScreen colours;
+  picture::to_indexed({memory.data(), true}, colours);
   const std::string path = files_.path_in(folder, "shot.png");
   EXPECT_FALSE(files_.exists(path));
-  ASSERT_TRUE(files_.write_png(path, picture, error)) << error;
+  ASSERT_TRUE(files_.write_png(path, {memory.data(), true}, error)) << error;
   EXPECT_TRUE(files_.exists(path));
-  const realtime::Image image = testing::read_png_rgb(path);
-  ASSERT_EQ(image.pixels.size(), picture.size() * 3);
+  const picture::Image image = testing::read_png_rgb(path);
+  ASSERT_EQ(image.pixels.size(), colours.size() * 3);
   int wrong = 0;
-  for (std::size_t i = 0; i < picture.size(); ++i) {
-    const model::Rgb& want = model::mode5_colours[picture[i]];
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const model::Rgb& want = model::mode5_colours[colours[i]];
     wrong += image.pixels[3 * i] != want.r || image.pixels[3 * i + 1] != want.g ||
              image.pixels[3 * i + 2] != want.b;
   }

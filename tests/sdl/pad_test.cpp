@@ -86,7 +86,7 @@ class PlayedWindow final : public realtime::Window {
   PlayedWindow(std::unique_ptr<realtime::Window> window, std::vector<Timed>& steps)
       : window_(std::move(window)), steps_(steps) {}
 
-  void show(const model::ScreenImage& picture) override { window_->show(picture); }
+  void show(const picture::IndexedScreen& picture) override { window_->show(picture); }
   void set_title(const std::string& title) override { window_->set_title(title); }
   void toggle_fullscreen() override { window_->toggle_fullscreen(); }
   bool fullscreen() const override { return window_->fullscreen(); }
@@ -242,7 +242,7 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
                              "/session.txt --shots " + folder + "/replayed";
   ASSERT_EQ(std::system(replay.c_str()), 0);
   for (const std::string& name : shots) {
-    const realtime::Image shown = testing::read_png_rgb(folder + "/shots/" + name + ".png");
+    const picture::Image shown = testing::read_png_rgb(folder + "/shots/" + name + ".png");
     EXPECT_EQ(shown.pixels, testing::read_png_rgb(folder + "/replayed/" + name + ".png").pixels)
         << name;
   }

@@ -26,7 +26,6 @@
 
 #include "host/model/model_pc.hpp"
 #include "host/model/virtual_pc.hpp"
-#include "host/realtime/png_file.hpp"
 #include "host/realtime/screen_layout.hpp"
 #include "machine/graphics.hpp"
 #include "support/screen_text.hpp"
@@ -39,6 +38,7 @@ namespace vortelan::realtime {
 namespace {
 
 using namespace std::chrono_literals;
+using picture::Image;
 using Memory = std::array<std::uint8_t, 0x4000>;
 
 // Generous limits for a slow machine: they only end a test that has gone wrong.

@@ -1,4 +1,4 @@
-// The screenshot files: a PNG that the system's imaging component reads back as the picture in
+// The screenshot files: a PNG that the system's imaging component reads back as the screen in
 // the colours of mode 5, written whole or not at all, under a name no file has yet.
 #include "host/windows/png_file.hpp"
 
@@ -17,6 +17,7 @@
 #include "host/realtime/screenshot_name.hpp"
 #include "host/windows/files.hpp"
 #include "host/windows/folders.hpp"
+#include "machine/graphics.hpp"
 
 namespace vortelan::windows {
 namespace {
@@ -76,14 +77,13 @@ class PngFile : public ::testing::Test {
 };
 
 TEST_F(PngFile, ReadsBackAsTheScreenInTheColoursOfMode5) {
-  // Every colour next to every other, changing from row to row.
-  model::ScreenImage picture{};
-  for (std::size_t i = 0; i < picture.size(); ++i) {
-    picture[i] = static_cast<std::uint8_t>((i * 37 + i / 320) % 4);
-  }
+  // Every colour in every position of a byte, and rows of both banks.
+  std::array<std::uint8_t, 0x4000> memory{};
+  for (std::size_t i = 0; i < memory.size(); ++i)
+    memory[i] = static_cast<std::uint8_t>(i * 37 + i / 80);
   const fs::path path = folder.path() / "screen.png";
   std::string error;
-  ASSERT_TRUE(write_png(path.wstring(), picture, error)) << error;
+  ASSERT_TRUE(write_png(path.wstring(), {memory.data(), true}, error)) << error;
 
   UINT width = 0, height = 0;
   const std::vector<std::uint8_t> rgb = decode(path, width, height);
@@ -93,7 +93,7 @@ TEST_F(PngFile, ReadsBackAsTheScreenInTheColoursOfMode5) {
   int wrong = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      const model::Rgb& want = model::mode5_colours[picture[static_cast<std::size_t>(y * 320 + x)]];
+      const model::Rgb& want = model::mode5_colours[pixel_in(memory.data(), x, y)];
       const std::uint8_t* got = &rgb[static_cast<std::size_t>((y * 320 + x) * 3)];
       wrong += got[0] != want.r || got[1] != want.g || got[2] != want.b;
     }
@@ -102,21 +102,33 @@ TEST_F(PngFile, ReadsBackAsTheScreenInTheColoursOfMode5) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
+TEST_F(PngFile, TextModeIsBlack) {
+  std::array<std::uint8_t, 0x4000> memory;
+  memory.fill(0xFF);
+  const fs::path path = folder.path() / "text.png";
+  std::string error;
+  ASSERT_TRUE(write_png(path.wstring(), {memory.data(), false}, error)) << error;
+  UINT width = 0, height = 0;
+  const std::vector<std::uint8_t> rgb = decode(path, width, height);
+  ASSERT_EQ(rgb.size(), 320u * 200u * 3u);
+  EXPECT_EQ(std::count(rgb.begin(), rgb.end(), 0), static_cast<long>(rgb.size()));
+}
+
 TEST_F(PngFile, AFileThatCannotBeWrittenLeavesNothingAndSaysWhere) {
-  const model::ScreenImage picture{};
+  std::array<std::uint8_t, 0x4000> memory{};
   const fs::path path = folder.path() / "missing" / "screen.png";
   std::string error;
-  EXPECT_FALSE(write_png(path.wstring(), picture, error));
+  EXPECT_FALSE(write_png(path.wstring(), {memory.data(), true}, error));
   EXPECT_NE(error.find("missing\\screen.png"), std::string::npos) << error;
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 0);
 }
 
 TEST_F(PngFile, AFileInTheWayIsReplacedWhole) {
-  const model::ScreenImage picture{};
+  std::array<std::uint8_t, 0x4000> memory{};
   const fs::path path = folder.path() / "screen.png";
   std::ofstream(path) << "not a picture";
   std::string error;
-  ASSERT_TRUE(write_png(path.wstring(), picture, error)) << error;
+  ASSERT_TRUE(write_png(path.wstring(), {memory.data(), true}, error)) << error;
   UINT width = 0, height = 0;
   EXPECT_EQ(decode(path, width, height).size(), 320u * 200u * 3u);
 }

@@ -1,7 +1,5 @@
 #include "host/realtime/key_input.hpp"
 
-#include "machine/keyboard.hpp"
-
 namespace vortelan::realtime {
 
 namespace {
@@ -11,20 +9,6 @@ constexpr KeyPlace enter{0x1C, false};
 constexpr KeyPlace keypad_enter{0x1C, true};
 constexpr KeyPlace f11{0x57, false};
 constexpr KeyPlace f12{0x58, false};
-
-struct GameKeyPlace {
-  KeyPlace place;
-  GameKey key;
-};
-// clang-format off
-constexpr GameKeyPlace game_keys[] = {
-//   place                  key
-    {{scan_space,  false},  GameKey::space},
-    {{scan_escape, false},  GameKey::escape},
-    {{scan_1,      false},  GameKey::one},
-    {{scan_2,      false},  GameKey::two},
-};
-// clang-format on
 
 // A hold of the keyboard, told apart by the key's place.
 std::int32_t control_of(KeyPlace place) {
@@ -42,29 +26,30 @@ HostAction KeyInput::host_action(const KeyEvent& event) {
   return HostAction::none;
 }
 
-const GameKey* KeyInput::game_key_at(KeyPlace place) {
-  for (const GameKeyPlace& key : game_keys) {
-    if (key.place == place) return &key.key;
-  }
-  return nullptr;
+std::optional<keys::GameKey> KeyInput::game_key_at(KeyPlace place) {
+  // The game's keys were on the keyboard before its E0 keys were.
+  if (place.extended) return std::nullopt;
+  return keys::key_of_make_code(place.code);
 }
 
 void KeyInput::key(const KeyEvent& event, std::vector<std::uint8_t>& bytes) {
-  const GameKey* key = game_key_at(event.place);
-  if (key == nullptr) return;
+  const auto key = game_key_at(event.place);
+  if (!key) return;
   if (event.down) {
-    held_.press(keyboard_device, control_of(event.place), *key, event.repeat, bytes);
+    held_.press(keys::keyboard_device, control_of(event.place), *key, event.repeat, bytes);
   } else {
-    held_.release(keyboard_device, control_of(event.place), bytes);
+    held_.release(keys::keyboard_device, control_of(event.place), bytes);
   }
 }
 
-void KeyInput::pad(std::int32_t pad, std::int32_t control, GameKey key, bool down,
+void KeyInput::pad(std::int32_t pad, keys::PadControl control, bool down,
                    std::vector<std::uint8_t>& bytes) {
+  const auto key = keys::pad_key(control);
+  if (!key) return;
   if (down) {
-    held_.press(pad, control, key, false, bytes);
+    held_.press(pad, static_cast<std::int32_t>(control), *key, false, bytes);
   } else {
-    held_.release(pad, control, bytes);
+    held_.release(pad, static_cast<std::int32_t>(control), bytes);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/model/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/realtime/session_recorder.hpp"
 #include "host/realtime/settings.hpp"
 
@@ -33,10 +33,9 @@ class SystemFiles {
   virtual bool exists(const std::string& path) = 0;
   // The local time now, to name a screenshot.
   virtual std::tm local_time() = 0;
-  // The picture as a 320x200 PNG in the colours of mode 5, appearing whole or not at all;
+  // The screen as a 320x200 PNG in the colours of mode 5, appearing whole or not at all;
   // false, with the reason, if it could not be written.
-  virtual bool write_png(const std::string& path, const model::ScreenImage& picture,
-                         std::string& error) = 0;
+  virtual bool write_png(const std::string& path, picture::Screen screen, std::string& error) = 0;
 
   // A recording into a file, growing line by line beside it, each line on disk as soon as it
   // is written, and put in place at the end; nothing, with the reason, when the file can never

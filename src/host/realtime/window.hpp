@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "host/model/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/realtime/key_input.hpp"
 #include "host/realtime/screen_layout.hpp"
 #include "host/realtime/window_size.hpp"
@@ -17,8 +17,8 @@ namespace vortelan::realtime {
 class WindowEvents {
  public:
   virtual void key(const KeyEvent& event) = 0;
-  // A control of a pad (its number on the system) took hold of a game key, or let go.
-  virtual void pad(std::int32_t pad, std::int32_t control, GameKey key, bool down) = 0;
+  // A control of a pad (the pad by its number on the system) went down or up.
+  virtual void pad(std::int32_t pad, keys::PadControl control, bool down) = 0;
   virtual void pad_gone(std::int32_t pad) = 0;
   // The window's close box, the window manager's close key, or the system asking the program
   // to stop.
@@ -50,7 +50,7 @@ class Window {
   virtual ~Window() = default;
 
   // The picture of 320x200 colour numbers, in the colours of mode 5.
-  virtual void show(const model::ScreenImage& picture) = 0;
+  virtual void show(const picture::IndexedScreen& picture) = 0;
   virtual void set_title(const std::string& title) = 0;
   virtual void toggle_fullscreen() = 0;
   virtual bool fullscreen() const = 0;

@@ -18,7 +18,7 @@ WindowedPc::~WindowedPc() {
 bool WindowedPc::open_window(System& system, const WindowRequest& request, std::string& message) {
   window_ = system.open_window(request, *this, message);
   if (!window_) return false;
-  window_->show(model::ScreenImage{});
+  window_->show(picture::IndexedScreen{});
   log_.note("first-frame");
   return true;
 }
@@ -78,7 +78,7 @@ void WindowedPc::at_rest() {
 }
 
 void WindowedPc::show() {
-  model::capture_screen(*this, picture_);
+  picture::capture_screen(*this, picture_);
   window_->show(picture_);
   log_.note("shown");
 }
@@ -109,9 +109,9 @@ void WindowedPc::key(const KeyEvent& event) {
   send();
 }
 
-void WindowedPc::pad(std::int32_t pad, std::int32_t control, GameKey key, bool down) {
+void WindowedPc::pad(std::int32_t pad, keys::PadControl control, bool down) {
   if (standstill_.standing()) return;
-  keys_.pad(pad, control, key, down, bytes_);
+  keys_.pad(pad, control, down, bytes_);
   send();
 }
 
@@ -194,9 +194,7 @@ void WindowedPc::save_screenshot() {
   });
   const std::string path = files_.path_in(folder, name + ".png");
   // The game's own screen, as a replay takes it.
-  model::ScreenImage shot;
-  model::capture_screen(*this, shot);
-  if (!files_.write_png(path, shot, error)) {
+  if (!files_.write_png(path, picture::screen_of(*this), error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return;
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/model/screen_image.hpp"
 #include "host/model/synth.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/realtime/audio_device.hpp"
 #include "host/realtime/key_input.hpp"
 #include "host/realtime/notices.hpp"
@@ -59,7 +59,7 @@ class WindowedPc final : public RealTimePc, private WindowEvents {
  private:
   // WindowEvents
   void key(const KeyEvent& event) override;
-  void pad(std::int32_t pad, std::int32_t control, GameKey key, bool down) override;
+  void pad(std::int32_t pad, keys::PadControl control, bool down) override;
   void pad_gone(std::int32_t pad) override;
   void close_asked() override { quit_ = true; }
   void focus_changed(bool focused) override;
@@ -87,7 +87,7 @@ class WindowedPc final : public RealTimePc, private WindowEvents {
   bool quit_ = false;
   bool screenshot_wanted_ = false;
   std::string title_ = window_title;
-  model::ScreenImage picture_{};
+  picture::IndexedScreen picture_{};
   std::unique_ptr<SpeakerSound> sound_;
   // Closed before the sound it plays goes, and the window before everything it calls.
   std::unique_ptr<AudioDevice> audio_;

@@ -6,25 +6,11 @@
 #include <vector>
 
 #include "host/files/output.hpp"
-#include "host/realtime/png_file.hpp"
+#include "host/picture/png.hpp"
 #include "host/sdl/recording_file.hpp"
 #include "host/sdl/settings_file.hpp"
 
 namespace vortelan::sdl {
-
-namespace {
-
-realtime::Image rgb_image(const model::ScreenImage& picture) {
-  realtime::Image image{model::image_width, model::image_height, 3, {}};
-  image.pixels.reserve(picture.size() * 3);
-  for (const std::uint8_t colour : picture) {
-    const model::Rgb& rgb = model::mode5_colours[colour & 3];
-    image.pixels.insert(image.pixels.end(), {rgb.r, rgb.g, rgb.b});
-  }
-  return image;
-}
-
-}  // namespace
 
 std::string Files::settings_path() {
   return folders_.settings.empty() ? std::string() : folders_.settings + "/settings.conf";
@@ -59,10 +45,9 @@ std::tm Files::local_time() {
   return local;
 }
 
-bool Files::write_png(const std::string& path, const model::ScreenImage& picture,
-                      std::string& error) {
+bool Files::write_png(const std::string& path, picture::Screen screen, std::string& error) {
   std::vector<unsigned char> png;
-  return realtime::encode_png(rgb_image(picture), png, error) &&
+  return picture::encode_png(picture::rgb_image(screen), png, error) &&
          files::write_whole_file(path, png, error);
 }
 

@@ -5,28 +5,39 @@
 namespace vortelan::sdl {
 
 namespace {
-// The right trigger is Space past half its travel, and lets go below a quarter, so that a
+// The right trigger holds its key past half its travel, and lets go below a quarter, so that a
 // finger resting near the middle does not chatter.
 constexpr Sint16 trigger_press = 16385;
 constexpr Sint16 trigger_release = 8192;
-// The trigger's hold, told apart from the buttons' on the same pad.
-constexpr std::int32_t trigger_control = SDL_CONTROLLER_BUTTON_MAX + 1;
 }  // namespace
 
-std::optional<realtime::GameKey> pad_button_key(SDL_GameControllerButton button) {
-  using realtime::GameKey;
+// SDL names the face buttons as one maker's pad letters them: A at the bottom, B at the right,
+// X at the left and Y at the top.
+std::optional<keys::PadControl> pad_control_of(SDL_GameControllerButton button) {
+  using keys::PadControl;
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return GameKey::space;
-    case SDL_CONTROLLER_BUTTON_X:
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return GameKey::one;
-    case SDL_CONTROLLER_BUTTON_Y:
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return GameKey::two;
+      return PadControl::face_bottom;
     case SDL_CONTROLLER_BUTTON_B:
+      return PadControl::face_right;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadControl::face_left;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadControl::face_top;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadControl::dpad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadControl::dpad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadControl::dpad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadControl::dpad_right;
     case SDL_CONTROLLER_BUTTON_BACK:
-      return GameKey::escape;
+      return PadControl::back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadControl::start;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return PadControl::guide;
     default:
       return std::nullopt;
   }
@@ -70,10 +81,10 @@ void Pads::handle(const SDL_Event& event, realtime::WindowEvents& events) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      const auto key = pad_button_key(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (key) {
-        events.pad(event.cbutton.which, event.cbutton.button, *key,
-                   event.type == SDL_CONTROLLERBUTTONDOWN);
+      const auto control =
+          pad_control_of(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      if (control) {
+        events.pad(event.cbutton.which, *control, event.type == SDL_CONTROLLERBUTTONDOWN);
       }
       break;
     }
@@ -84,10 +95,10 @@ void Pads::handle(const SDL_Event& event, realtime::WindowEvents& events) {
           std::find(triggers_down_.begin(), triggers_down_.end(), id) != triggers_down_.end();
       if (!down && event.caxis.value >= trigger_press) {
         triggers_down_.push_back(id);
-        events.pad(id, trigger_control, realtime::GameKey::space, true);
+        events.pad(id, keys::PadControl::right_trigger, true);
       } else if (down && event.caxis.value < trigger_release) {
         std::erase(triggers_down_, id);
-        events.pad(id, trigger_control, realtime::GameKey::space, false);
+        events.pad(id, keys::PadControl::right_trigger, false);
       }
       break;
     }

@@ -6,15 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "host/realtime/held_keys.hpp"
+#include "host/keys/game_keys.hpp"
 #include "host/realtime/window.hpp"
 
 namespace vortelan::sdl {
 
-// The game's key for a pad's button, by its place on the pad: the bottom face button is Space,
-// the left and top ones (and the d-pad's left and right) are 1 and 2, the right one and Back
-// are Esc.
-std::optional<realtime::GameKey> pad_button_key(SDL_GameControllerButton button);
+// A pad's button by its place on the pad, in the terms every host maps pads in.
+std::optional<keys::PadControl> pad_control_of(SDL_GameControllerButton button);
 
 // The game controllers that come and go while the game runs, through SDL's game controller
 // API: each opened when it comes; its buttons, and its right trigger as a button, handed on as

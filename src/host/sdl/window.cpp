@@ -64,7 +64,7 @@ Window::~Window() {
   SDL_DestroyWindow(window_);
 }
 
-void Window::show(const model::ScreenImage& picture) {
+void Window::show(const picture::IndexedScreen& picture) {
   surface_.show(picture);
 }
 

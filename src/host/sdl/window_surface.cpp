@@ -8,15 +8,12 @@ namespace vortelan::sdl {
 
 namespace {
 
-using model::image_height;
-using model::image_width;
-
-const std::uint8_t* row_of(const model::ScreenImage& picture, int y) {
-  return picture.data() + static_cast<std::ptrdiff_t>(y) * image_width;
+const std::uint8_t* row_of(const picture::IndexedScreen& picture, int y) {
+  return picture.data() + static_cast<std::ptrdiff_t>(y) * picture::width;
 }
 
-bool row_differs(const model::ScreenImage& a, const model::ScreenImage& b, int y) {
-  return std::memcmp(row_of(a, y), row_of(b, y), image_width) != 0;
+bool row_differs(const picture::IndexedScreen& a, const picture::IndexedScreen& b, int y) {
+  return std::memcmp(row_of(a, y), row_of(b, y), picture::width) != 0;
 }
 
 void put(std::uint8_t* at, int bytes_per_pixel, std::uint32_t value) {
@@ -44,11 +41,11 @@ void put(std::uint8_t* at, int bytes_per_pixel, std::uint32_t value) {
 
 void WindowSurface::redraw() {
   full_redraw_ = true;
-  const model::ScreenImage last = shown_;
+  const picture::IndexedScreen last = shown_;
   show(last);
 }
 
-void WindowSurface::show(const model::ScreenImage& picture) {
+void WindowSurface::show(const picture::IndexedScreen& picture) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   if (surface->w != surface_width_ || surface->h != surface_height_) {
@@ -67,15 +64,15 @@ void WindowSurface::show(const model::ScreenImage& picture) {
   rects_.clear();
   if (full_redraw_) {
     SDL_FillRect(surface, nullptr, mapped_[0]);
-    draw_rows(surface, picture, 0, image_height);
+    draw_rows(surface, picture, 0, picture::height);
   } else {
-    for (int y = 0; y < image_height;) {
+    for (int y = 0; y < picture::height;) {
       if (!row_differs(picture, shown_, y)) {
         ++y;
         continue;
       }
       int end = y + 1;
-      while (end < image_height && row_differs(picture, shown_, end)) ++end;
+      while (end < picture::height && row_differs(picture, shown_, end)) ++end;
       draw_rows(surface, picture, y, end);
       const int top = layout_.row(y);
       if (layout_.row(end) > top) {
@@ -94,7 +91,7 @@ void WindowSurface::show(const model::ScreenImage& picture) {
   }
 }
 
-void WindowSurface::draw_rows(SDL_Surface* surface, const model::ScreenImage& picture, int from,
+void WindowSurface::draw_rows(SDL_Surface* surface, const picture::IndexedScreen& picture, int from,
                               int to) {
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
@@ -104,7 +101,7 @@ void WindowSurface::draw_rows(SDL_Surface* surface, const model::ScreenImage& pi
     if (top == bottom) continue;  // a row that a picture smaller than the screen leaves out
     std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(top) * surface->pitch;
     const std::uint8_t* colours = row_of(picture, y);
-    for (int x = 0; x < image_width; ++x) {
+    for (int x = 0; x < picture::width; ++x) {
       const std::uint32_t value = mapped_[colours[x] & 3];
       for (int c = layout_.column(x); c < layout_.column(x + 1); ++c) {
         put(first + c * bytes_per_pixel, bytes_per_pixel, value);

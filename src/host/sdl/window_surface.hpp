@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/model/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/realtime/screen_layout.hpp"
 
 namespace vortelan::sdl {
@@ -17,14 +17,14 @@ class WindowSurface {
  public:
   WindowSurface(SDL_Window* window, realtime::Aspect aspect) : window_(window), aspect_(aspect) {}
 
-  void show(const model::ScreenImage& picture);
+  void show(const picture::IndexedScreen& picture);
   // The next showing draws the whole window.
   void invalidate() { full_redraw_ = true; }
   // The window changed size or lost its picture: the last one is drawn whole again.
   void redraw();
 
  private:
-  void draw_rows(SDL_Surface* surface, const model::ScreenImage& picture, int from, int to);
+  void draw_rows(SDL_Surface* surface, const picture::IndexedScreen& picture, int from, int to);
 
   SDL_Window* window_;
   realtime::Aspect aspect_;
@@ -32,7 +32,7 @@ class WindowSurface {
   int surface_width_ = -1;
   int surface_height_ = -1;
   bool full_redraw_ = true;
-  model::ScreenImage shown_{};
+  picture::IndexedScreen shown_{};
   std::uint32_t mapped_[4] = {};
   std::vector<SDL_Rect> rects_;
 };

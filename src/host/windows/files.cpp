@@ -49,9 +49,8 @@ std::tm Files::local_time() {
   return local;
 }
 
-bool Files::write_png(const std::string& path, const model::ScreenImage& picture,
-                      std::string& error) {
-  return windows::write_png(utf16(path), picture, error);
+bool Files::write_png(const std::string& path, picture::Screen screen, std::string& error) {
+  return windows::write_png(utf16(path), screen, error);
 }
 
 std::unique_ptr<realtime::SessionRecorder> Files::record_to_file(const std::string& path,

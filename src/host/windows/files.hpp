@@ -19,8 +19,7 @@ class Files final : public realtime::SystemFiles {
   std::string path_in(const std::string& folder, const std::string& name) override;
   bool exists(const std::string& path) override;
   std::tm local_time() override;
-  bool write_png(const std::string& path, const model::ScreenImage& picture,
-                 std::string& error) override;
+  bool write_png(const std::string& path, picture::Screen screen, std::string& error) override;
   std::unique_ptr<realtime::SessionRecorder> record_to_file(const std::string& path,
                                                             std::string& error) override;
 

@@ -4,9 +4,10 @@
 // After windows.h, which it needs.
 #include <wincodec.h>
 
+#include <utility>
 #include <vector>
 
-#include "host/model/model_pc.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
@@ -37,20 +38,15 @@ std::string failure(const char* what, HRESULT result) {
   return std::string(what) + " (" + code + ")";
 }
 
-using model::image_height;
-using model::image_width;
-
 // BGR rows from the top, with nothing between them.
-constexpr UINT stride = image_width * 3;
+constexpr UINT stride = picture::width * 3;
 
-std::vector<BYTE> bgr_pixels(const model::ScreenImage& picture) {
-  std::vector<BYTE> pixels;
-  pixels.reserve(picture.size() * 3);
-  for (const std::uint8_t colour : picture) {
-    const model::Rgb& rgb = model::mode5_colours[colour & 3];
-    pixels.insert(pixels.end(), {rgb.b, rgb.g, rgb.r});
+std::vector<BYTE> bgr_pixels(picture::Screen screen) {
+  picture::Image image = picture::rgb_image(screen);
+  for (std::size_t at = 0; at + 2 < image.pixels.size(); at += 3) {
+    std::swap(image.pixels[at], image.pixels[at + 2]);
   }
-  return pixels;
+  return std::move(image.pixels);
 }
 
 HRESULT encode(const std::wstring& path, std::vector<BYTE>& pixels, std::string& error) {
@@ -71,14 +67,14 @@ HRESULT encode(const std::wstring& path, std::vector<BYTE>& pixels, std::string&
       FAILED(result = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
       FAILED(result = encoder->CreateNewFrame(frame.put(), nullptr)) ||
       FAILED(result = frame->Initialize(nullptr)) ||
-      FAILED(result = frame->SetSize(image_width, image_height)) ||
+      FAILED(result = frame->SetSize(picture::width, picture::height)) ||
       FAILED(result = frame->SetPixelFormat(&format))) {
     return error = failure("cannot start a PNG", result), result;
   }
   if (format != GUID_WICPixelFormat24bppBGR) {
     return error = "the PNG encoder does not take 24-bit pixels", E_FAIL;
   }
-  if (FAILED(result = frame->WritePixels(image_height, stride, static_cast<UINT>(pixels.size()),
+  if (FAILED(result = frame->WritePixels(picture::height, stride, static_cast<UINT>(pixels.size()),
                                          pixels.data())) ||
       FAILED(result = frame->Commit()) || FAILED(result = encoder->Commit()) ||
       FAILED(result = stream->Commit(STGC_DEFAULT))) {
@@ -89,9 +85,9 @@ HRESULT encode(const std::wstring& path, std::vector<BYTE>& pixels, std::string&
 
 }  // namespace
 
-bool write_png(const std::wstring& path, const model::ScreenImage& picture, std::string& error) {
+bool write_png(const std::wstring& path, picture::Screen screen, std::string& error) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  std::vector<BYTE> pixels = bgr_pixels(picture);
+  std::vector<BYTE> pixels = bgr_pixels(screen);
   const std::wstring part = path + L".part";
   std::string reason;
   const bool written = SUCCEEDED(encode(part, pixels, reason)) &&

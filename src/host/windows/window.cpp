@@ -10,9 +10,6 @@ namespace vortelan::windows {
 
 namespace {
 
-using model::image_height;
-using model::image_width;
-
 constexpr wchar_t class_name[] = L"VortelanWindow";
 constexpr DWORD windowed_style = WS_OVERLAPPEDWINDOW;
 constexpr DWORD fullscreen_style = WS_POPUP;
@@ -48,8 +45,8 @@ SIZE outer_size(int width, int height) {
 Window::Window(const realtime::WindowRequest& request, realtime::WindowEvents& events)
     : events_(events), aspect_(request.aspect), minimum_(request.minimum) {
   bitmap_.header.biSize = sizeof bitmap_.header;
-  bitmap_.header.biWidth = image_width;
-  bitmap_.header.biHeight = -image_height;  // rows from the top
+  bitmap_.header.biWidth = picture::width;
+  bitmap_.header.biHeight = -picture::height;  // rows from the top
   bitmap_.header.biPlanes = 1;
   bitmap_.header.biBitCount = 8;
   bitmap_.header.biCompression = BI_RGB;
@@ -95,7 +92,7 @@ Window::~Window() {
   }
 }
 
-void Window::show(const model::ScreenImage& picture) {
+void Window::show(const picture::IndexedScreen& picture) {
   pixels_ = picture;
   if (HDC dc = GetDC(window_)) {
     paint(dc);
@@ -118,8 +115,8 @@ void Window::paint(HDC dc) {
     if (border.right > border.left && border.bottom > border.top) FillRect(dc, &border, black);
   }
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, image_width,
-                image_height, pixels_.data(), reinterpret_cast<const BITMAPINFO*>(&bitmap_),
+  StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, picture::width,
+                picture::height, pixels_.data(), reinterpret_cast<const BITMAPINFO*>(&bitmap_),
                 DIB_RGB_COLORS, SRCCOPY);
 }
 

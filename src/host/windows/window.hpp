@@ -23,7 +23,7 @@ class Window final : public realtime::Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  void show(const model::ScreenImage& picture) override;
+  void show(const picture::IndexedScreen& picture) override;
   void set_title(const std::string& title) override;
   void toggle_fullscreen() override;
   bool fullscreen() const override { return fullscreen_; }
@@ -50,7 +50,7 @@ class Window final : public realtime::Window {
   WINDOWPLACEMENT placement_{};
   Bitmap bitmap_{};
   // What the window paints, kept for the system's requests to paint it again.
-  model::ScreenImage pixels_{};
+  picture::IndexedScreen pixels_{};
 };
 
 }  // namespace vortelan::windows
