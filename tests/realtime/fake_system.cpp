@@ -25,7 +25,7 @@ class FakeWindow final : public realtime::Window {
   FakeWindow(FakeSystem& system, realtime::WindowEvents& events)
       : system_(system), events_(events) {}
 
-  void show(const picture::IndexedScreen& picture) override { system_.shown = picture; }
+  void show(const picture::IndexedScreen& frame) override { system_.shown = frame; }
   void set_title(const std::string& title) override {
     system_.titles.push_back(ms_text(fake_now) + " " + title);
   }

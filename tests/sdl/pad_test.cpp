@@ -86,7 +86,7 @@ class PlayedWindow final : public realtime::Window {
   PlayedWindow(std::unique_ptr<realtime::Window> window, std::vector<Timed>& steps)
       : window_(std::move(window)), steps_(steps) {}
 
-  void show(const picture::IndexedScreen& picture) override { window_->show(picture); }
+  void show(const picture::IndexedScreen& frame) override { window_->show(frame); }
   void set_title(const std::string& title) override { window_->set_title(title); }
   void toggle_fullscreen() override { window_->toggle_fullscreen(); }
   bool fullscreen() const override { return window_->fullscreen(); }

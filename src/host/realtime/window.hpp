@@ -50,7 +50,7 @@ class Window {
   virtual ~Window() = default;
 
   // The picture of 320x200 colour numbers, in the colours of mode 5.
-  virtual void show(const picture::IndexedScreen& picture) = 0;
+  virtual void show(const picture::IndexedScreen& frame) = 0;
   virtual void set_title(const std::string& title) = 0;
   virtual void toggle_fullscreen() = 0;
   virtual bool fullscreen() const = 0;

@@ -64,8 +64,8 @@ Window::~Window() {
   SDL_DestroyWindow(window_);
 }
 
-void Window::show(const picture::IndexedScreen& picture) {
-  surface_.show(picture);
+void Window::show(const picture::IndexedScreen& frame) {
+  surface_.show(frame);
 }
 
 void Window::set_title(const std::string& title) {

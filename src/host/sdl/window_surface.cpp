@@ -8,8 +8,8 @@ namespace vortelan::sdl {
 
 namespace {
 
-const std::uint8_t* row_of(const picture::IndexedScreen& picture, int y) {
-  return picture.data() + static_cast<std::ptrdiff_t>(y) * picture::width;
+const std::uint8_t* row_of(const picture::IndexedScreen& frame, int y) {
+  return frame.data() + static_cast<std::ptrdiff_t>(y) * picture::width;
 }
 
 bool row_differs(const picture::IndexedScreen& a, const picture::IndexedScreen& b, int y) {
@@ -45,7 +45,7 @@ void WindowSurface::redraw() {
   show(last);
 }
 
-void WindowSurface::show(const picture::IndexedScreen& picture) {
+void WindowSurface::show(const picture::IndexedScreen& frame) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   if (surface->w != surface_width_ || surface->h != surface_height_) {
@@ -64,16 +64,16 @@ void WindowSurface::show(const picture::IndexedScreen& picture) {
   rects_.clear();
   if (full_redraw_) {
     SDL_FillRect(surface, nullptr, mapped_[0]);
-    draw_rows(surface, picture, 0, picture::height);
+    draw_rows(surface, frame, 0, picture::height);
   } else {
     for (int y = 0; y < picture::height;) {
-      if (!row_differs(picture, shown_, y)) {
+      if (!row_differs(frame, shown_, y)) {
         ++y;
         continue;
       }
       int end = y + 1;
-      while (end < picture::height && row_differs(picture, shown_, end)) ++end;
-      draw_rows(surface, picture, y, end);
+      while (end < picture::height && row_differs(frame, shown_, end)) ++end;
+      draw_rows(surface, frame, y, end);
       const int top = layout_.row(y);
       if (layout_.row(end) > top) {
         rects_.push_back(SDL_Rect{layout_.x, top, layout_.width, layout_.row(end) - top});
@@ -82,7 +82,7 @@ void WindowSurface::show(const picture::IndexedScreen& picture) {
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  shown_ = picture;
+  shown_ = frame;
   if (full_redraw_) {
     SDL_UpdateWindowSurface(window_);
     full_redraw_ = false;
@@ -91,7 +91,7 @@ void WindowSurface::show(const picture::IndexedScreen& picture) {
   }
 }
 
-void WindowSurface::draw_rows(SDL_Surface* surface, const picture::IndexedScreen& picture, int from,
+void WindowSurface::draw_rows(SDL_Surface* surface, const picture::IndexedScreen& frame, int from,
                               int to) {
   const int bytes_per_pixel = surface->format->BytesPerPixel;
   auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
@@ -100,7 +100,7 @@ void WindowSurface::draw_rows(SDL_Surface* surface, const picture::IndexedScreen
     const int bottom = layout_.row(y + 1);
     if (top == bottom) continue;  // a row that a picture smaller than the screen leaves out
     std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(top) * surface->pitch;
-    const std::uint8_t* colours = row_of(picture, y);
+    const std::uint8_t* colours = row_of(frame, y);
     for (int x = 0; x < picture::width; ++x) {
       const std::uint32_t value = mapped_[colours[x] & 3];
       for (int c = layout_.column(x); c < layout_.column(x + 1); ++c) {

@@ -17,14 +17,14 @@ class WindowSurface {
  public:
   WindowSurface(SDL_Window* window, realtime::Aspect aspect) : window_(window), aspect_(aspect) {}
 
-  void show(const picture::IndexedScreen& picture);
+  void show(const picture::IndexedScreen& frame);
   // The next showing draws the whole window.
   void invalidate() { full_redraw_ = true; }
   // The window changed size or lost its picture: the last one is drawn whole again.
   void redraw();
 
  private:
-  void draw_rows(SDL_Surface* surface, const picture::IndexedScreen& picture, int from, int to);
+  void draw_rows(SDL_Surface* surface, const picture::IndexedScreen& frame, int from, int to);
 
   SDL_Window* window_;
   realtime::Aspect aspect_;

@@ -92,8 +92,8 @@ Window::~Window() {
   }
 }
 
-void Window::show(const picture::IndexedScreen& picture) {
-  pixels_ = picture;
+void Window::show(const picture::IndexedScreen& frame) {
+  pixels_ = frame;
   if (HDC dc = GetDC(window_)) {
     paint(dc);
     ReleaseDC(window_, dc);

@@ -23,7 +23,7 @@ class Window final : public realtime::Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  void show(const picture::IndexedScreen& picture) override;
+  void show(const picture::IndexedScreen& frame) override;
   void set_title(const std::string& title) override;
   void toggle_fullscreen() override;
   bool fullscreen() const override { return fullscreen_; }
