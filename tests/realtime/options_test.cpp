@@ -7,14 +7,14 @@
 namespace vortelan::realtime {
 namespace {
 
-DesktopOptions parse(std::vector<const char*> arguments, std::string& error) {
+WindowedOptions parse(std::vector<const char*> arguments, std::string& error) {
   arguments.insert(arguments.begin(), "vortelan");
   return parse_options(static_cast<int>(arguments.size()), arguments.data(), error);
 }
 
 TEST(Options, DefaultsAreAFittingWindowWithModerateFilteredSound) {
   std::string error;
-  const DesktopOptions options = parse({}, error);
+  const WindowedOptions options = parse({}, error);
   EXPECT_EQ(error, "");
   const Settings run = settings_for_run(Settings{}, options);
   EXPECT_EQ(run.scale, 0);
@@ -27,7 +27,7 @@ TEST(Options, DefaultsAreAFittingWindowWithModerateFilteredSound) {
 
 TEST(Options, TakeValuesAfterASpaceOrAnEqualsSign) {
   std::string error;
-  const DesktopOptions options =
+  const WindowedOptions options =
       parse({"--scale", "4", "--fullscreen", "--square-pixels", "--volume=0", "--speaker-filter",
              "off", "--record=a b.txt"},
             error);

@@ -11,8 +11,8 @@
 
 namespace vortelan::realtime {
 
-DesktopOptions parse_options(int argc, const char* const* argv, std::string& error) {
-  DesktopOptions options;
+WindowedOptions parse_options(int argc, const char* const* argv, std::string& error) {
+  WindowedOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string_view option = argv[i];
     std::optional<std::string_view> inline_value;
@@ -99,7 +99,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
   return options;
 }
 
-Settings settings_for_run(const Settings& stored, const DesktopOptions& options) {
+Settings settings_for_run(const Settings& stored, const WindowedOptions& options) {
   Settings run = stored;
   if (options.scale) {
     run.scale = *options.scale;

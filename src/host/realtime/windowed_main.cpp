@@ -72,7 +72,7 @@ int windowed_main(int argc, const char* const* argv, System& system) {
   TimingLog log(std::getenv("VORTELAN_TIMING_LOG"));
   log.note("start");
   std::string error;
-  const DesktopOptions options = parse_options(argc, argv, error);
+  const WindowedOptions options = parse_options(argc, argv, error);
   if (!error.empty()) {
     std::fprintf(stderr, "vortelan: %s\nTry 'vortelan --help' for more information.\n",
                  error.c_str());
