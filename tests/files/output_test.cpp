@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -230,29 +231,50 @@ TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
   EXPECT_EQ(get(dir / "made/deeper/c"), "new");
 }
 
-// A write that fails as on a full disk, in a child process with a limit on the size of files.
-TEST(OutputSet, AFailedWriteCommitsNothing) {
+// The status of a child process that runs `body` and exits with what it returns.
+int in_child(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A write that fails as on a full disk, in a child process with a limit on the size of files:
+// through a set, as the headless host writes, and as one whole file, as a desktop host saves a
+// screenshot or its settings.
+TEST(OutputSet, AFileBeyondTheSizeLimitIsAWriteErrorAndCommitsNothing) {
   const Folder dir;
   put(dir / "a", "old a");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    OutputSet set;
-    Output& a = set.add(dir / "a");
-    Output& b = set.add(dir / "b");
-    if (set.check().problem != Problem::none || !a.open() || !b.open()) _exit(99);
-    a.write("new a");
-    b.write(std::string(10000, 'b'));
-    std::string error;
-    const bool committed = set.commit(error);
-    _exit(!committed && error == "cannot write " + dir / "b" + ": File too large" ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto limited = [](const std::function<bool(std::string&)>& write,
+                          const std::string& expected) {
+    return in_child([&] {
+      size_limit_is_a_write_error();
+      const rlimit limit{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::string error;
+      return !write(error) && error == expected ? 0 : 1;
+    });
+  };
+  EXPECT_EQ(limited(
+                [&](std::string& error) {
+                  OutputSet set;
+                  Output& a = set.add(dir / "a");
+                  Output& b = set.add(dir / "b");
+                  if (set.check().problem != Problem::none || !a.open() || !b.open()) return true;
+                  a.write("new a");
+                  b.write(std::string(10000, 'b'));
+                  return set.commit(error);
+                },
+                "cannot write " + dir / "b" + ": File too large"),
+            0);
+  EXPECT_EQ(limited(
+                [&](std::string& error) {
+                  return write_through(dir / "a", std::string(10000, 'a'), error);
+                },
+                "cannot write " + dir / "a" + ": File too large"),
+            0);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
   EXPECT_EQ(get(dir / "a"), "old a");
 }
@@ -307,7 +329,7 @@ TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
 
 // The end of a run by a signal, in a child process: its status, and nothing left behind.
 TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     const Folder dir;
     put(dir / "a", "old a");
     const pid_t child = fork();

@@ -10,8 +10,10 @@ namespace {
 // Changed only with the signals blocked; read by the handler.
 Leftover* volatile newest = nullptr;
 
-// SIGPIPE too: a reader of standard output that goes away ends the run like any other signal.
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// SIGQUIT asks for a core dump as well, but a dump is of no use to a player, and its default
+// would leave the temporary files. SIGPIPE too: a reader of standard output that goes away ends
+// the run like any other signal.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 sigset_t ending_set() {
   sigset_t set;
@@ -63,10 +65,12 @@ BlockSignals::~BlockSignals() {
   pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
-void end_on_signals() {
-  // A file that outgrows the size limit is a write error with its own message, rather than
-  // the end of the program with its temporary files left behind.
+void size_limit_is_a_write_error() {
   signal(SIGXFSZ, SIG_IGN);
+}
+
+void end_on_signals() {
+  size_limit_is_a_write_error();
   for (const int signal : ending_signals) {
     struct sigaction old {};
     if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
