@@ -322,7 +322,7 @@ TEST(HeadlessOutputs, ASignalInTheMiddleOfARunEndsItAndLeavesOldFiles) {
   const struct {
     int signal;
     bool move_folder;
-  } cases[] = {{SIGTERM, false}, {SIGQUIT, false}};
+  } cases[] = {{SIGTERM, false}, {SIGQUIT, false}, {SIGTERM, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.move_folder ? ", folder moved" : ""));
     const TempDir dir, capture;

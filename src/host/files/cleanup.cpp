@@ -1,5 +1,6 @@
 #include "host/files/cleanup.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -48,11 +49,11 @@ void unlist_leftover(Leftover& entry) {
 
 void remove_leftovers() {
   for (Leftover* entry = newest; entry != nullptr; entry = entry->next) {
-    if (!entry->folder) unlink(entry->path);
+    if (!entry->folder) unlinkat(entry->at, entry->path, 0);
   }
   // Newest first: a folder made inside another is removed before it.
   for (Leftover* entry = newest; entry != nullptr; entry = entry->next) {
-    if (entry->folder) rmdir(entry->path);
+    if (entry->folder) unlinkat(entry->at, entry->path, AT_REMOVEDIR);
   }
 }
 

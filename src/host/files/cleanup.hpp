@@ -1,13 +1,16 @@
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 
 namespace vortelan::files {
 
 // A file or folder that this run made and would leave behind if it ended now. While listed, it
-// is removed by remove_leftovers() and by the signal handlers of end_on_signals(). The path
-// must stay valid and unchanged while the entry is listed.
+// is removed by remove_leftovers() and by the signal handlers of end_on_signals(). The path is
+// taken from the folder `at` (an open folder's descriptor, or AT_FDCWD); both must stay valid
+// and unchanged while the entry is listed.
 struct Leftover {
+  int at = AT_FDCWD;
   const char* path = nullptr;
   bool folder = false;  // removed only if empty
   Leftover* previous = nullptr;
