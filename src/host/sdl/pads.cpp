@@ -5,33 +5,45 @@
 namespace vortelan::realtime {
 
 namespace {
-// The right trigger is Space past half its travel, and lets go below a quarter, so that a
+// The right trigger holds its key past half its travel, and lets go below a quarter, so that a
 // finger resting near the middle does not chatter.
 constexpr Sint16 trigger_press = 16385;
 constexpr Sint16 trigger_release = 8192;
 // The trigger's hold, told apart from the buttons' on the same pad.
 constexpr std::int32_t trigger_control = SDL_CONTROLLER_BUTTON_MAX + 1;
+
+// SDL names the face buttons as one maker's pad letters them: A at the bottom, B at the right,
+// X at the left and Y at the top.
+struct ButtonPlace {
+  SDL_GameControllerButton button;
+  keys::PadControl control;
+};
+// clang-format off
+constexpr ButtonPlace button_places[] = {
+    {SDL_CONTROLLER_BUTTON_A,          keys::PadControl::face_bottom},
+    {SDL_CONTROLLER_BUTTON_B,          keys::PadControl::face_right},
+    {SDL_CONTROLLER_BUTTON_X,          keys::PadControl::face_left},
+    {SDL_CONTROLLER_BUTTON_Y,          keys::PadControl::face_top},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP,    keys::PadControl::dpad_up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN,  keys::PadControl::dpad_down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT,  keys::PadControl::dpad_left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, keys::PadControl::dpad_right},
+    {SDL_CONTROLLER_BUTTON_BACK,       keys::PadControl::back},
+    {SDL_CONTROLLER_BUTTON_START,      keys::PadControl::start},
+    {SDL_CONTROLLER_BUTTON_GUIDE,      keys::PadControl::guide},
+};
+// clang-format on
+
 }  // namespace
 
-std::optional<GameKey> pad_button_key(SDL_GameControllerButton button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return GameKey::space;
-    case SDL_CONTROLLER_BUTTON_X:
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return GameKey::one;
-    case SDL_CONTROLLER_BUTTON_Y:
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return GameKey::two;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return GameKey::escape;
-    default:
-      return std::nullopt;
+std::optional<keys::GameKey> pad_button_key(SDL_GameControllerButton button) {
+  for (const ButtonPlace& place : button_places) {
+    if (place.button == button) return keys::pad_key(place.control);
   }
+  return std::nullopt;
 }
 
-Pads::Pads(HeldKeys& held) : held_(held) {
+Pads::Pads(keys::HeldKeys& held) : held_(held) {
   // Pads already there when it starts come as events of their arrival.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -80,12 +92,14 @@ void Pads::handle(const SDL_Event& event, std::vector<std::uint8_t>& bytes) {
     }
     case SDL_CONTROLLERAXISMOTION: {
       if (event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
+      const auto key = keys::pad_key(keys::PadControl::right_trigger);
+      if (!key) break;
       const SDL_JoystickID id = event.caxis.which;
       const bool down =
           std::find(triggers_down_.begin(), triggers_down_.end(), id) != triggers_down_.end();
       if (!down && event.caxis.value >= trigger_press) {
         triggers_down_.push_back(id);
-        held_.press(id, trigger_control, GameKey::space, false, bytes);
+        held_.press(id, trigger_control, *key, false, bytes);
       } else if (down && event.caxis.value < trigger_release) {
         std::erase(triggers_down_, id);
         held_.release(id, trigger_control, bytes);
