@@ -18,46 +18,18 @@
 #include <vector>
 
 #include "host/files/output_set.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "vortelan-files-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-  std::vector<std::string> entries(const std::string& sub = "") const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(sub.empty() ? path_ : *this / sub)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
+using testing::read_file;
+using testing::TempDir;
 
 void put(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 mode_t mode_of(const std::string& path) {
@@ -78,7 +50,7 @@ bool write_through(const std::string& path, const std::string& text, std::string
 }
 
 TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "private", "old");
   chmod((dir / "private").c_str(), 0600);
   put(dir / "linked", "old");
@@ -100,7 +72,7 @@ TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
   for (const Case& c : cases) {
     std::string error;
     ASSERT_TRUE(write_through(dir / c.name, "fresh " + c.name, error)) << error;
-    EXPECT_EQ(get(dir / c.read_back), "fresh " + c.name) << c.name;
+    EXPECT_EQ(read_file(dir / c.read_back), "fresh " + c.name) << c.name;
     EXPECT_EQ(mode_of(dir / c.name) & S_IFMT, c.type) << c.name;
   }
   EXPECT_EQ(mode_of(dir / "private") & 07777, 0600u);
@@ -114,12 +86,12 @@ TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
 }
 
 TEST(Output, AFifoIsWrittenThroughAndStaysAFifoAlsoThroughALink) {
-  const Folder dir;
+  const TempDir dir;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   fs::create_symlink("fifo", dir / "link");
   for (const char* name : {"fifo", "link"}) {
     std::string received;
-    std::thread reader([&] { received = get(dir / "fifo"); });
+    std::thread reader([&] { received = read_file(dir / "fifo"); });
     std::string error;
     EXPECT_TRUE(write_through(dir / name, "through the pipe", error)) << error;
     reader.join();
@@ -131,7 +103,7 @@ TEST(Output, AFifoIsWrittenThroughAndStaysAFifoAlsoThroughALink) {
 }
 
 TEST(Output, TargetsThatCanNeverBeWrittenAreFoundBeforeAnyWork) {
-  const Folder dir;
+  const TempDir dir;
   fs::create_directory(dir / "folder");
   put(dir / "file", "");
   fs::create_symlink("folder", dir / "link-to-folder");
@@ -161,15 +133,18 @@ TEST(Output, TargetsThatCanNeverBeWrittenAreFoundBeforeAnyWork) {
 }
 
 TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "x", "keep");
   fs::create_symlink("x", dir / "link");
   fs::create_hard_link(dir / "x", dir / "hard");
   const struct {
     std::string a, b;
   } same[] = {
-      {dir / "x", dir / "./x"},     {dir / "x", dir / "link"},           {dir / "x", dir / "hard"},
-      {dir / "new", dir / "./new"}, {dir / "new", dir.path() + "//new"},
+      {dir / "x", dir / "./x"},
+      {dir / "x", dir / "link"},
+      {dir / "x", dir / "hard"},
+      {dir / "new", dir / "./new"},
+      {dir / "new", dir.path().string() + "//new"},
   };
   for (const auto& c : same) {
     OutputSet set;
@@ -191,12 +166,12 @@ TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
   EXPECT_EQ(result.problem, Problem::clash);
   EXPECT_EQ(result.message,
             "the output --gif " + dir / "link" + " is the same file as " + dir / "x");
-  EXPECT_EQ(get(dir / "x"), "keep");
+  EXPECT_EQ(read_file(dir / "x"), "keep");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hard", "link", "x"}));
 }
 
 TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "a", "old a");
   put(dir / "b", "old b");
   for (const bool complete : {false, true}) {
@@ -214,25 +189,25 @@ TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
     }
     c.finish();
     // Only temporary files so far: the old files are as they were.
-    EXPECT_EQ(get(dir / "a"), "old a");
+    EXPECT_EQ(read_file(dir / "a"), "old a");
     EXPECT_EQ(dir.entries().size(), 5u);
     if (complete) {
       ASSERT_TRUE(set.commit(error)) << error;
     } else {
       set.discard();
       EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "b"}));
-      EXPECT_EQ(get(dir / "a"), "old a");
-      EXPECT_EQ(get(dir / "b"), "old b");
+      EXPECT_EQ(read_file(dir / "a"), "old a");
+      EXPECT_EQ(read_file(dir / "b"), "old b");
     }
   }
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "b", "made"}));
-  EXPECT_EQ(get(dir / "a"), "new");
-  EXPECT_EQ(get(dir / "made/deeper/c"), "new");
+  EXPECT_EQ(read_file(dir / "a"), "new");
+  EXPECT_EQ(read_file(dir / "made/deeper/c"), "new");
 }
 
 // A write that fails as on a full disk, in a child process with a limit on the size of files.
 TEST(OutputSet, AFailedWriteCommitsNothing) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "a", "old a");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -254,18 +229,18 @@ TEST(OutputSet, AFailedWriteCommitsNothing) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
-  EXPECT_EQ(get(dir / "a"), "old a");
+  EXPECT_EQ(read_file(dir / "a"), "old a");
 }
 
 TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
   for (const auto on_failure : {Output::OnFailure::remove, Output::OnFailure::keep_temporary}) {
-    const Folder dir;
+    const TempDir dir;
     Output output(dir / "rec");
     ASSERT_TRUE(output.check() && output.open());
     output.write("played so far\n");
     ASSERT_TRUE(output.flush());
     const std::string temporary = output.temporary();
-    EXPECT_EQ(get(temporary), "played so far\n");
+    EXPECT_EQ(read_file(temporary), "played so far\n");
     // Something else takes the name meanwhile.
     fs::create_directory(dir / "rec");
     EXPECT_FALSE(output.commit(on_failure));
@@ -274,7 +249,7 @@ TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
       EXPECT_EQ(output.error(), "cannot write " + dir / "rec" +
                                     ": Is a directory; what was written is kept in " + temporary);
       output.discard();
-      EXPECT_EQ(get(temporary), "played so far\n");
+      EXPECT_EQ(read_file(temporary), "played so far\n");
     } else {
       EXPECT_EQ(output.error(), "cannot write " + dir / "rec" + ": Is a directory");
       EXPECT_EQ(dir.entries(), std::vector<std::string>{"rec"});
@@ -283,7 +258,7 @@ TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
 }
 
 TEST(Output, AFolderInTheWayOfMakingOneIsReported) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "file", "");
   OutputSet set;
   std::string error;
@@ -295,7 +270,7 @@ TEST(Output, AFolderInTheWayOfMakingOneIsReported) {
 }
 
 TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
-  const Folder dir;
+  const TempDir dir;
   std::string error;
   EXPECT_TRUE(make_folders(dir / "a/b/c", error)) << error;
   EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
@@ -308,7 +283,7 @@ TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
 // The end of a run by a signal, in a child process: its status, and nothing left behind.
 TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    const Folder dir;
+    const TempDir dir;
     put(dir / "a", "old a");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -330,7 +305,7 @@ TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
-    EXPECT_EQ(get(dir / "a"), "old a");
+    EXPECT_EQ(read_file(dir / "a"), "old a");
   }
 }
 

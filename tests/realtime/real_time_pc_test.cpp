@@ -20,7 +20,7 @@
 #include "host/realtime/recording_file.hpp"
 #include "host/realtime/session_recorder.hpp"
 #include "machine/keyboard.hpp"
-#include "realtime/scratch.hpp"
+#include "support/files.hpp"
 #include "support/test_pc.hpp"
 
 namespace vortelan::realtime {
@@ -259,8 +259,9 @@ class RecordedSession : public ::testing::TestWithParam<std::tuple<std::uint32_t
 
 TEST_P(RecordedSession, ReplaysToTheSameScreensScoreAndRecord) {
   const auto [seed, quit_by_window] = GetParam();
-  const std::string path = testing::scratch_path("session-" + std::to_string(seed) +
-                                                 (quit_by_window ? "-quit" : "") + ".txt");
+  const testing::TempDir dir("session");
+  const std::string path =
+      dir / ("session-" + std::to_string(seed) + (quit_by_window ? "-quit" : "") + ".txt");
   const Outcome desktop = run_on_the_desktop(session(seed, quit_by_window), seed, path);
   const Outcome replayed = replay(path);
 

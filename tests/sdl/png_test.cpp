@@ -25,7 +25,8 @@ TEST(Screenshot, IsTheScreenAt320x200InTheColoursOfModeFive) {
   put(memory, 319, 0, 2);
   put(memory, 0, 199, 3);
   put(memory, 161, 101, 2);  // an odd row, from the second half of the memory
-  const std::string path = testing::scratch_path("screenshot.png");
+  const testing::TempDir dir("png");
+  const std::string path = dir / "screenshot.png";
   std::string error;
   std::vector<unsigned char> png;
   ASSERT_TRUE(encode_png(screen_image(memory.data(), true), png, error)) << error;

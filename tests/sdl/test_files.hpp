@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/realtime/png_file.hpp"
-#include "realtime/scratch.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::testing {
 
