@@ -23,8 +23,9 @@ class BadImage(ValueError):
 _CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
 
 
-def _unfilter(raw, width, height, channels):
-    stride = width * channels
+def _unfilter(raw, stride, height, channels):
+    """The rows of stride bytes, their filters undone; channels is the distance in bytes to
+    the pixel before."""
     rows, previous = [], bytearray(stride)
     for y in range(height):
         base = y * (stride + 1)
@@ -56,9 +57,23 @@ def _unfilter(raw, width, height, channels):
     return rows
 
 
+def _unpack(rows, width, height, depth):
+    """Pixels of 1, 2 or 4 bits, the leftmost in the high bits, each row from a new byte, as
+    a byte each."""
+    stride = (width * depth + 7) // 8
+    mask = (1 << depth) - 1
+    out = bytearray()
+    for y in range(height):
+        row = rows[y * stride:(y + 1) * stride]
+        for x in range(width):
+            bit = x * depth
+            out.append((row[bit >> 3] >> (8 - depth - (bit & 7))) & mask)
+    return bytes(out)
+
+
 def png(data):
-    """An 8-bit PNG (grey, RGB, palette, with or without alpha; not interlaced) as RGB, alpha
-    dropped."""
+    """A PNG of 8-bit channels (grey, RGB, palette, with or without alpha), or of 1, 2 or 4-bit
+    palette or grey pixels, not interlaced, as RGB; alpha dropped."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise BadImage("not a PNG")
     pos, idat, palette, header = 8, b"", None, None
@@ -77,15 +92,22 @@ def png(data):
     if header is None:
         raise BadImage("a PNG without its header")
     width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in _CHANNELS or interlace:
-        raise BadImage(f"a PNG of depth {depth}, colour type {colour}: only 8-bit, not "
-                       "interlaced, is read")
+    packed = depth in (1, 2, 4) and colour in (0, 3)
+    if not (depth == 8 and colour in _CHANNELS or packed) or interlace:
+        raise BadImage(f"a PNG of depth {depth}, colour type {colour}, interlace {interlace}: "
+                       "only 8-bit channels or packed palette and grey pixels are read")
     channels = _CHANNELS[colour]
     try:
         raw = zlib.decompress(idat)
     except zlib.error as error:
         raise BadImage(f"the picture's data is damaged ({error})")
-    rows = b"".join(_unfilter(raw, width, height, channels))
+    if packed:
+        rows = b"".join(_unfilter(raw, (width * depth + 7) // 8, height, 1))
+        rows = _unpack(rows, width, height, depth)
+        if colour == 0:  # grey levels spread over 0 to 255
+            rows = bytes(v * 255 // ((1 << depth) - 1) for v in rows)
+    else:
+        rows = b"".join(_unfilter(raw, width * channels, height, channels))
     if colour == 3:
         if palette is None:
             raise BadImage("a palette PNG without its palette")
