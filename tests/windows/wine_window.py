@@ -77,6 +77,7 @@ class Session:
             self.wine("reg", "add", r"HKCU\Software\Wine\Drivers", "/v", "Audio", "/d", "pulse",
                       "/f")
         self.out = open(os.path.join(self.folder, "out.txt"), "w+")
+        self.started = time.monotonic()
         self.process = subprocess.Popen([WINE, self.exe, *self.arguments], env=self.env,
                                         stdout=self.out, stderr=subprocess.STDOUT,
                                         cwd=self.folder)
@@ -87,6 +88,7 @@ class Session:
             ended = self.process.poll()
             raise Failure(f"the program ended with {ended}: {self.output()}" if ended is not None
                           else f"no window titled VORTELAN ({error})")
+        self.window_shown = time.monotonic()
         _, _, width, height = self.window.geometry()
         border = (width - client_width) // 2
         self.client = (border, height - border - client_height, client_width, client_height)
