@@ -315,9 +315,12 @@ class LiveControl(unittest.TestCase):
         self.assertGreater(len(frames), max(run for run, _, _ in loads + keys))
 
         # The rewind: each step loaded a state a few frames back, and the last one was from
-        # before the puff's Space went down.
-        rewinds = [load for load in loads if load[1] - load[2] <= 12]
-        (state_load,) = [load for load in loads if load[1] - load[2] > 12]
+        # before the puff's Space went down. The load of the saved state, the last load, goes
+        # back seconds; a rewind's step is not fixed, as a busy RetroArch takes several of the
+        # commands in one frame.
+        state_load = max(loads, key=lambda load: load[1] - load[2])
+        self.assertEqual(loads[-1], state_load, "a load after that of the saved state")
+        rewinds = loads[:-1]
         self.assertGreater(len(rewinds), 20)
         press_run, press_frame, _ = [k for k in keys if k[2] == 0x39 and k[0] < rewinds[0][0]][-1]
         self.assertEqual(press_run, press_frame, "no load before the puff")
