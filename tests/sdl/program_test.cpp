@@ -552,11 +552,25 @@ bool silent_between(const std::string& raw_path, std::uintmax_t from, std::uintm
   return from < to;
 }
 
+// When the game took the screenshot of the name, in ms of its time, from the recording.
+double shot_time_ms(const std::string& recording, const std::string& name) {
+  std::istringstream lines(read_file(recording));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.ends_with(" shot " + name)) return std::stod(line);
+  }
+  ADD_FAILURE() << "no shot " << name << " in " << recording;
+  return 0;
+}
+
 class AwayFromTheWindow : public ::testing::TestWithParam<bool> {};
 
-// Minimised in the middle of a puff in the game against the countdown: the game stands still,
-// silent, until the window is back, and the recording across the pause replays the same. With
-// --no-pause the countdown runs on.
+// Minimised in the middle of a puff: the game stands still, silent, until the window is back,
+// the puff let go as it stopped, and the recording across the pause replays the same. With
+// --no-pause the game runs on. Its clock is read from the recording, which stamps each
+// screenshot in the game's time: whatever the moments around the pause take on a busy
+// machine, the three seconds away count for the game only with --no-pause. (The normal game:
+// against the countdown, a puff is lost at the countdown's steps, and one too long kills.)
 TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
   if (std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
     GTEST_SKIP() << "Minimising a window needs a window manager, and the X server has none.";
@@ -580,22 +594,18 @@ TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
   window.key("space");
   ASSERT_FALSE(
       window.screenshot_when(centred_text(100, "PRITISNITE 1 ZA NAVADEN NAČIN", 29)).empty());
-  window.key("2");
-  const auto countdown_of = [](const Memory& m) {
-    return std::atoi(testing::read_text(m.data(), 231, 0, 10).c_str());
-  };
-  // The countdown is drawn from its first step on.
+  window.key("1");
   const std::string started = window.screenshot_when(
-      [&](const Memory& m) { return countdown_of(m) > 0 && countdown_of(m) <= 59; });
+      [](const Memory& m) { return testing::read_text(m.data(), 0, 0, 6) == "TOČKE:"; });
   ASSERT_FALSE(started.empty());
 
-  window.down("space");
-  std::this_thread::sleep_for(300ms);
+  // The screen before the puff, then a puff under way (its gauge rising) as the window goes.
+  const auto before_pressed = std::chrono::steady_clock::now();
   const std::string before = window.screenshot();
   ASSERT_FALSE(before.empty());
-  const int countdown_before =
-      countdown_of(memory_of(testing::read_png_rgb(saved_picture(folder, before))));
   const std::string audio = folder + "/audio.raw";
+  window.down("space");
+  std::this_thread::sleep_for(300ms);
   window.minimise();
   if (!no_pause) {
     EXPECT_TRUE(window.titled("VORTELAN (paused)"));
@@ -610,15 +620,10 @@ TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
   window.up("space");
   window.activate();
   EXPECT_TRUE(window.titled("VORTELAN"));
+  const auto after_pressed = std::chrono::steady_clock::now();
   const std::string after = window.screenshot();
   ASSERT_FALSE(after.empty());
-  const int countdown_after =
-      countdown_of(memory_of(testing::read_png_rgb(saved_picture(folder, after))));
-  if (no_pause) {
-    EXPECT_GE(countdown_before - countdown_after, 2);
-  } else {
-    // Only the moments around the pause count: at most a step of the countdown.
-    EXPECT_LE(countdown_before - countdown_after, 1) << countdown_before << " " << countdown_after;
+  if (!no_pause) {
     EXPECT_TRUE(silent_between(audio, paused_from, paused_to)) << "a tone sounded while away";
   }
   // The puff that the pause let go of is banked once the smoke has gone; then Esc is heard.
@@ -631,6 +636,18 @@ TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
       window.screenshot_when(centred_text(80, "MINISTER ZA ZDRAVSTVO OPOZARJA:", 31)).empty());
   window.key("Escape");
   EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
+
+  // Of the time between the two screenshots, the three seconds away stood still for the
+  // game, or (with --no-pause) counted.
+  const double game_ms =
+      shot_time_ms(folder + "/session.txt", after) - shot_time_ms(folder + "/session.txt", before);
+  const double real_ms =
+      std::chrono::duration<double, std::milli>(after_pressed - before_pressed).count();
+  if (no_pause) {
+    EXPECT_LT(real_ms - game_ms, 1000) << "the game stood for " << real_ms - game_ms << " ms";
+  } else {
+    EXPECT_GE(real_ms - game_ms, 2500) << "the game ran on for " << game_ms << " ms of " << real_ms;
+  }
 
   // The game could not tell: the replay shows the same screens.
   const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +
