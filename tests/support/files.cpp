@@ -1,11 +1,11 @@
 #include "support/files.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,12 +13,22 @@ namespace vortelan::testing {
 
 namespace fs = std::filesystem;
 
+// A name no one else has: the folder is made only if it was not there, so that tests running
+// at the same time, in any process, never share one. (std::filesystem, as on Windows.)
 TempDir::TempDir(const std::string& name) {
-  std::string pattern = (fs::temp_directory_path() / ("vortelan-" + name + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder from " + pattern);
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::ostringstream folder;
+    folder << "vortelan-" << name << "-" << std::hex << random();
+    fs::path path = fs::temp_directory_path() / folder.str();
+    if (fs::create_directory(path)) {
+      path_ = std::move(path);
+      return;
+    }
   }
-  path_ = pattern;
+  throw std::runtime_error("cannot make a temporary folder in " +
+                           fs::temp_directory_path().string());
 }
 
 namespace {
