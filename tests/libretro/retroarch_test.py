@@ -262,8 +262,8 @@ class PadStart(unittest.TestCase):
             keys = log_numbers(retroarch.log(), KEY_LINE)
             self.assertIn(300, [frame for _, frame, byte in keys if byte == 0x39], keys)
             frames = video_frames(retroarch.record)
-            title = png_rgb(os.path.join(shots, "title.png"))
-            menu = png_rgb(os.path.join(shots, "menu.png"))
+            title = images.read(os.path.join(shots, "title.png")).rgb
+            menu = images.read(os.path.join(shots, "menu.png")).rgb
             self.assertNotEqual(title, menu)
             self.assertEqual(frames[293], title)
             self.assertEqual(frames[395], menu)
