@@ -8,6 +8,7 @@ import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import {
+  firstFrame,
   glyphsOf,
   launch,
   openGame,
@@ -105,8 +106,8 @@ try {
         await session.send('Network.setBypassServiceWorker', { bypass: true });
       }
       await page.goto(url);
-      await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
-      times.push(await page.evaluate(() => window.vortelan.stats.firstFrame));
+      await firstFrame(page);
+      times.push(await page.evaluate(() => window.vortelanProbe.found.firstFrame));
       await page.close();
     }
     results.firstFrame[name] = summary(times);
@@ -129,7 +130,7 @@ try {
     await page.keyboard.up('Space');
     await page.waitForTimeout(2300); // the smoke, back to rest
   }
-  const keys = await page.evaluate(() => window.vortelan.stats.keys.filter((k) => k.byte === 0x39));
+  const keys = await page.evaluate(() => window.vortelanProbe.found.keys.filter((k) => k.byte === 0x39));
   const raised = keys.filter((k) => k.presented !== null).slice(-presses);
   results.keyToCanvas = {
     'key event to putImageData': summary(raised.map((k) => k.presented - k.eventTime)),
@@ -140,8 +141,8 @@ try {
 
   // The synthesiser places each change on its clock; the page's clock and the audio clock
   // are tied by getOutputTimestamp, which says when a frame leaves for the output device.
-  const report = await page.evaluate(() => window.vortelan.audio.report());
-  const runStart = await page.evaluate(() => window.vortelan.stats.runStart);
+  const report = await page.evaluate(() => window.vortelanProbe.report());
+  const runStart = await page.evaluate(() => window.vortelanProbe.found.runStart);
   const { clock, rate, frameOrigin } = report;
   const outputTime = (frame) =>
     clock.performanceTime + ((frameOrigin + frame) / rate - clock.contextTime) * 1000;
@@ -202,7 +203,7 @@ try {
     await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await page.waitForTimeout(2300);
   }
-  const keys = await page.evaluate(() => window.vortelan.stats.keys.filter((k) => k.byte === 0x39));
+  const keys = await page.evaluate(() => window.vortelanProbe.found.keys.filter((k) => k.byte === 0x39));
   const raised = keys.slice(-presses).filter((k) => k.presented !== null);
   results.touchToCanvas = {
     "touch event's time stamp to its handler": summary(raised.map((k) => k.handled - k.eventTime)),

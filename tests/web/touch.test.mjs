@@ -7,6 +7,7 @@ import { test } from 'node:test';
 
 import {
   bytesSent,
+  firstFrame,
   gaugeLevel,
   glyphsOf,
   launch,
@@ -196,7 +197,7 @@ test('under the usual autoplay rule the sound starts with the first touch, none 
     const { page, errors } = await openGame(usual.context, shared.server.url);
     const glyphs = await glyphsOf(page);
     await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
-    assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'suspended');
+    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'suspended');
     await page.tap('#touch-keys [data-code="Digit1"]');
     await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
     const { segments } = await renderedReport(page);
@@ -231,7 +232,7 @@ test('fullscreen takes the picture and the buttons and asks for landscape; the s
     });
   });
   await page.goto(shared.server.url);
-  await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+  await firstFrame(page);
   await page.tap('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null);
   assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'play');

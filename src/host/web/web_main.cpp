@@ -1,26 +1,150 @@
-// The entry points that the page calls.
+// The entry points that the page calls: the run, the keys from the page's inputs, and the
+// clock that stands still while the page says so. The page is single-threaded: these are
+// called between the game's waits, while its run is suspended.
 #include <emscripten.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "draw/glyph_table.hpp"
 #include "game/texts.hpp"
+#include "host/model/tick_clock.hpp"
+#include "host/realtime/run_clock.hpp"
+#include "host/web/key_queue.hpp"
+#include "host/web/page_keys.hpp"
 #include "host/web/web_pc.hpp"
+
+namespace {
+
+using vortelan::realtime::RunClock;
+using vortelan::web::KeyQueue;
+
+// One page, one run at a time; a run started again starts on a clock of its own.
+struct Page {
+  KeyQueue keys;
+  std::optional<RunClock> clock;
+  bool standing = false;  // asked to stand still, whether or not a run is on
+};
+Page page;
+
+constexpr double ns_per_ms = 1e6;
+
+std::uint64_t clock_ns() {
+  return page.clock ? page.clock->ns() : 0;
+}
+
+// The time of an event age_ms before now, on the run's clock.
+std::uint64_t event_ns(double age_ms) {
+  const std::uint64_t now = clock_ns();
+  const auto age = age_ms > 0 ? static_cast<std::uint64_t>(std::llround(age_ms * ns_per_ms)) : 0;
+  return age < now ? now - age : 0;
+}
+
+// The bytes a key call made, packed for the page: the first in the lowest byte, none as 0.
+std::uint32_t made() {
+  std::uint32_t packed = 0;
+  int shift = 0;
+  for (const std::uint8_t byte : page.keys.made()) {
+    if (shift < 32) packed |= std::uint32_t{byte} << shift;
+    shift += 8;
+  }
+  return packed;
+}
+
+}  // namespace
 
 extern "C" {
 
 // Runs the program from its start to its end on a fresh PC whose BIOS tick count at the start
-// is start_tick, with the game's texts in the language of the code given ("sl" or "en"), and
-// gives the exit code, -1 for a run that did not end by exiting, or -2 for a code that names
-// no language. The page calls it with ccall's async option: the run is suspended whenever the
-// game waits.
-EMSCRIPTEN_KEEPALIVE int vortelan_run(std::uint32_t start_tick, const char* language_code) {
+// is the one of the time of day given (ms since midnight), with the game's texts in the
+// language of the code given ("sl" or "en"). Gives the exit code, -1 for a run that did not end
+// by exiting, or -2 for a code that names no language. The page calls it with ccall's async
+// option: the run is suspended whenever the game waits.
+EMSCRIPTEN_KEEPALIVE int vortelan_run(double time_of_day_ms, const char* language_code) {
   vortelan::Language language{};
   if (!vortelan::language_from_code(language_code, language)) return -2;
   vortelan::select_language(language);
-  const auto pc = std::make_unique<vortelan::web::WebPc>(start_tick);
-  const vortelan::model::RunResult result = pc->run();
+  namespace model = vortelan::model;
+  const auto day_ns = static_cast<std::uint64_t>(std::max(0.0, time_of_day_ms) * ns_per_ms);
+  const auto start_tick =
+      static_cast<std::uint32_t>(model::ticks_elapsed(day_ns) % model::ticks_per_day);
+  page.keys.start_run();
+  page.clock.emplace();
+  page.clock->start();
+  // A page hidden from the start stands still from the start.
+  if (page.standing) page.clock->pause();
+  const auto pc = std::make_unique<vortelan::web::WebPc>(start_tick, *page.clock, page.keys);
+  const model::RunResult result = pc->run();
   return result.exited ? result.code : -1;
+}
+
+// A key taken hold of (key: 0 Space, 1 Esc, 2 the 1 key, 3 the 2 key) by a control of a
+// device, age_ms ago: the keyboard is device -1, a pad its index. Each gives the bytes it made,
+// packed; the game is to be woken when there are any.
+EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_key_down(int device, int control, int key, int repeat,
+                                                     double age_ms) {
+  if (key < 0 || key > 3) return 0;
+  page.keys.press(device, control, static_cast<KeyQueue::GameKey>(key), repeat != 0,
+                  event_ns(age_ms));
+  return made();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_key_up(int device, int control, double age_ms) {
+  page.keys.release(device, control, event_ns(age_ms));
+  return made();
+}
+
+// Everything a device held is let go: a pad that went.
+EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_device_gone(int device) {
+  page.keys.release_device(device, clock_ns());
+  return made();
+}
+
+// Everything is let go: the page lost the focus, or was hidden.
+EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_let_go() {
+  page.keys.release_all(clock_ns());
+  return made();
+}
+
+EMSCRIPTEN_KEEPALIVE int vortelan_key_is_down(int key) {
+  return key >= 0 && key <= 3 && page.keys.down(static_cast<KeyQueue::GameKey>(key)) ? 1 : 0;
+}
+
+// While the sound starts, the keys wait for it.
+EMSCRIPTEN_KEEPALIVE void vortelan_hold_keys() {
+  page.keys.hold_back(clock_ns());
+}
+EMSCRIPTEN_KEEPALIVE void vortelan_let_keys_through() {
+  page.keys.let_through(clock_ns());
+}
+
+// The run's clock stands still (the page is hidden) and goes on from where it stood: the game
+// never sees the pause.
+EMSCRIPTEN_KEEPALIVE void vortelan_stand(int standing) {
+  page.standing = standing != 0;
+  if (!page.clock) return;
+  if (page.standing) {
+    page.clock->pause();
+  } else {
+    page.clock->resume();
+  }
+}
+
+// How many key bytes are on their way to the game.
+EMSCRIPTEN_KEEPALIVE int vortelan_keys_waiting() {
+  return static_cast<int>(page.keys.waiting());
+}
+
+// The page's names of the game's keys: the KeyboardEvent.code of key (0 to 3; null past the
+// last), and the key that a Standard Gamepad's button holds (-1 for none).
+EMSCRIPTEN_KEEPALIVE const char* vortelan_key_code(int key) {
+  if (key < 0 || key > 3) return nullptr;
+  return vortelan::web::key_event_code(static_cast<KeyQueue::GameKey>(key));
+}
+EMSCRIPTEN_KEEPALIVE int vortelan_pad_key(int button) {
+  const auto key = vortelan::web::standard_pad_key(button);
+  return key ? static_cast<int>(*key) : -1;
 }
 
 // The game's font, for reading the screen's texts back from the canvas.

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "host/realtime/held_keys.hpp"
+
+namespace vortelan::web {
+
+// The key bytes on their way from the page's inputs to the game. Each byte is due at the time
+// of the event that made it, on the run's clock, and no earlier than the byte before it, so a
+// press and its release keep their spacing even when they reach the page together. What holds
+// each key is the one held-keys rule of every host: a key is down while anything holds it.
+class KeyQueue {
+ public:
+  using GameKey = realtime::GameKey;
+
+  // A control of a device took hold of the key at at_ns. The keyboard's auto-repeat is a
+  // repeat, and makes the key's make code again.
+  void press(std::int32_t device, std::int32_t control, GameKey key, bool repeat,
+             std::uint64_t at_ns);
+  // A control let go. A key that only a keyboard held goes up when it is let go; one that a
+  // finger, a button on the screen or a pad held stays down for a tap's length at least, so
+  // that the game sees a press however short it was.
+  void release(std::int32_t device, std::int32_t control, std::uint64_t at_ns);
+  void release_device(std::int32_t device, std::uint64_t at_ns);
+  void release_all(std::uint64_t at_ns);
+  bool down(GameKey key) const { return holds_.down(key); }
+  // What the last of the calls above made, in order.
+  const std::vector<std::uint8_t>& made() const { return made_; }
+
+  // While the sound starts, the bytes wait; when they may go, they keep their spacing, moved on
+  // by the time they waited.
+  void hold_back(std::uint64_t at_ns);
+  void let_through(std::uint64_t at_ns);
+  bool held_back() const { return held_back_; }
+
+  // The next byte due by now_ns, if there is one and the bytes may go.
+  std::optional<std::uint8_t> take(std::uint64_t now_ns);
+  // When the next byte falls due, if there is one and the bytes may go.
+  std::optional<std::uint64_t> next_due() const;
+  std::size_t waiting() const { return bytes_.size(); }
+
+  // A new run: nothing is held and nothing waits, on a clock that starts again from 0. Bytes
+  // held back stay held back.
+  void start_run();
+
+  static constexpr std::uint64_t shortest_tap_ns = 20'000'000;
+
+ private:
+  struct Byte {
+    std::uint8_t code;
+    std::uint64_t due_ns;
+  };
+  void queue(std::uint64_t at_ns, std::uint64_t not_before_ns);
+
+  realtime::HeldKeys holds_;
+  std::deque<Byte> bytes_;
+  std::vector<std::uint8_t> made_;
+  // The due time of each key's last make code, by the code, for the shortest tap.
+  std::uint64_t made_at_ns_[0x80] = {};
+  bool held_back_ = false;
+  std::uint64_t held_since_ns_ = 0;
+};
+
+}  // namespace vortelan::web
