@@ -45,9 +45,11 @@ function asScope({ name, source }) {
       });
     return `const { ${bound.join(', ')} } = ${scopeName(from)};`;
   });
+  for (const [line] of body.matchAll(/^[ \t]*(import|export)\b.*$/gm)) {
+    if (!new RegExp(exportForm.source).test(line))
+      throw new Error(`modules: ${name} has a form that cannot be inlined: ${line.trim()}`);
+  }
   body = body.replace(/^export\s+/gm, '');
-  const left = body.match(/^\s*(import|export)\b.*$/m);
-  if (left) throw new Error(`modules: ${name} has a form that cannot be inlined: ${left[0].trim()}`);
   return (
     `// ${name}\nconst ${scopeName(name)} = (() => {\n${body}\n` +
     `return { ${exported.join(', ')} };\n})();\n`
