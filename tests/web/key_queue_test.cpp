@@ -9,8 +9,8 @@
 namespace vortelan::web {
 namespace {
 
-using realtime::GameKey;
-using realtime::keyboard_device;
+using keys::GameKey;
+using keys::keyboard_device;
 using Due = std::vector<std::pair<std::uint8_t, std::uint64_t>>;
 
 constexpr std::uint64_t ms = 1'000'000;

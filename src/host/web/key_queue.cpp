@@ -16,13 +16,13 @@ void KeyQueue::press(std::int32_t device, std::int32_t control, GameKey key, boo
 void KeyQueue::release(std::int32_t device, std::int32_t control, std::uint64_t at_ns) {
   made_.clear();
   holds_.release(device, control, made_);
-  queue(at_ns, device == realtime::keyboard_device ? 0 : shortest_tap_ns);
+  queue(at_ns, device == keys::keyboard_device ? 0 : shortest_tap_ns);
 }
 
 void KeyQueue::release_device(std::int32_t device, std::uint64_t at_ns) {
   made_.clear();
   holds_.release_device(device, made_);
-  queue(at_ns, device == realtime::keyboard_device ? 0 : shortest_tap_ns);
+  queue(at_ns, device == keys::keyboard_device ? 0 : shortest_tap_ns);
 }
 
 void KeyQueue::release_all(std::uint64_t at_ns) {
@@ -35,7 +35,7 @@ void KeyQueue::queue(std::uint64_t at_ns, std::uint64_t tap_ns) {
   for (const std::uint8_t code : made_) {
     std::uint64_t due = at_ns;
     if (!bytes_.empty()) due = std::max(due, bytes_.back().due_ns);
-    std::uint64_t& made_at = made_at_ns_[code & ~scan_break_bit];
+    std::uint64_t& made_at = made_at_ns_[keys::index_of(*keys::key_of_scan_code(code))];
     if ((code & scan_break_bit) == 0) {
       made_at = due;
     } else {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/realtime/held_keys.hpp"
+#include "host/keys/held_keys.hpp"
 
 namespace vortelan::web {
 
@@ -15,7 +15,7 @@ namespace vortelan::web {
 // each key is the one held-keys rule of every host: a key is down while anything holds it.
 class KeyQueue {
  public:
-  using GameKey = realtime::GameKey;
+  using GameKey = keys::GameKey;
 
   // A control of a device took hold of the key at at_ns. The keyboard's auto-repeat is a
   // repeat, and makes the key's make code again.
@@ -56,11 +56,11 @@ class KeyQueue {
   };
   void queue(std::uint64_t at_ns, std::uint64_t not_before_ns);
 
-  realtime::HeldKeys holds_;
+  keys::HeldKeys holds_;
   std::deque<Byte> bytes_;
   std::vector<std::uint8_t> made_;
-  // The due time of each key's last make code, by the code, for the shortest tap.
-  std::uint64_t made_at_ns_[0x80] = {};
+  // The due time of each key's last make code, for the shortest tap.
+  std::uint64_t made_at_ns_[keys::game_key_count] = {};
   bool held_back_ = false;
   std::uint64_t held_since_ns_ = 0;
 };

@@ -12,7 +12,7 @@
 #include "host/model/tick_clock.hpp"
 #include "host/realtime/run_clock.hpp"
 #include "host/web/key_queue.hpp"
-#include "host/web/page_keys.hpp"
+#include "host/web/standard_pad.hpp"
 #include "host/web/web_pc.hpp"
 
 namespace {
@@ -39,6 +39,12 @@ std::uint64_t event_ns(double age_ms) {
   const std::uint64_t now = clock_ns();
   const auto age = age_ms > 0 ? static_cast<std::uint64_t>(std::llround(age_ms * ns_per_ms)) : 0;
   return age < now ? now - age : 0;
+}
+
+// The game's key of a number from the page, as index_of() numbers them.
+std::optional<KeyQueue::GameKey> game_key(int key) {
+  if (key < 0 || key >= static_cast<int>(vortelan::keys::game_key_count)) return std::nullopt;
+  return vortelan::keys::game_keys[static_cast<std::size_t>(key)].key;
 }
 
 // The bytes a key call made, packed for the page: the first in the lowest byte, none as 0.
@@ -79,14 +85,14 @@ EMSCRIPTEN_KEEPALIVE int vortelan_run(double time_of_day_ms, const char* languag
   return result.exited ? result.code : -1;
 }
 
-// A key taken hold of (key: 0 Space, 1 Esc, 2 the 1 key, 3 the 2 key) by a control of a
-// device, age_ms ago: the keyboard is device -1, a pad its index. Each gives the bytes it made,
-// packed; the game is to be woken when there are any.
+// A key (numbered as in the keys' table: 0 Space, 1 Esc, 2 the 1 key, 3 the 2 key) taken hold
+// of by a control of a device, age_ms ago: the keyboard is device -1, a pad its index. Each
+// gives the bytes it made, packed; the game is to be woken when there are any.
 EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_key_down(int device, int control, int key, int repeat,
                                                      double age_ms) {
-  if (key < 0 || key > 3) return 0;
-  page.keys.press(device, control, static_cast<KeyQueue::GameKey>(key), repeat != 0,
-                  event_ns(age_ms));
+  const auto game = game_key(key);
+  if (!game) return 0;
+  page.keys.press(device, control, *game, repeat != 0, event_ns(age_ms));
   return made();
 }
 
@@ -108,7 +114,8 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_let_go() {
 }
 
 EMSCRIPTEN_KEEPALIVE int vortelan_key_is_down(int key) {
-  return key >= 0 && key <= 3 && page.keys.down(static_cast<KeyQueue::GameKey>(key)) ? 1 : 0;
+  const auto game = game_key(key);
+  return game && page.keys.down(*game) ? 1 : 0;
 }
 
 // While the sound starts, the keys wait for it.
@@ -136,14 +143,16 @@ EMSCRIPTEN_KEEPALIVE int vortelan_keys_waiting() {
   return static_cast<int>(page.keys.waiting());
 }
 
-// The page's names of the game's keys: the KeyboardEvent.code of key (0 to 3; null past the
-// last), and the key that a Standard Gamepad's button holds (-1 for none).
+// The page's names of the game's keys: the KeyboardEvent.code of key (null past the last),
+// and the key that a Standard Gamepad's button holds (-1 for none).
 EMSCRIPTEN_KEEPALIVE const char* vortelan_key_code(int key) {
-  if (key < 0 || key > 3) return nullptr;
-  return vortelan::web::key_event_code(static_cast<KeyQueue::GameKey>(key));
+  if (!game_key(key)) return nullptr;
+  // The table's names are string literals, and so end in a NUL.
+  return vortelan::keys::game_keys[static_cast<std::size_t>(key)].web_code.data();
 }
 EMSCRIPTEN_KEEPALIVE int vortelan_pad_key(int button) {
-  const auto key = vortelan::web::standard_pad_key(button);
+  const auto control = vortelan::web::standard_pad_control(button);
+  const auto key = control ? vortelan::keys::pad_key(*control) : std::nullopt;
   return key ? static_cast<int>(*key) : -1;
 }
 
