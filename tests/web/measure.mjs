@@ -2,16 +2,19 @@
 // the game's first frame, from a key press to the canvas, and from the game's tone to the
 // audio output. Prints a table and writes the numbers as JSON.
 //   node measure.mjs [--loads N] [--presses N] [--json FILE]
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
+
+import { moduleOrder } from '../../src/host/web/modules.mjs';
 
 import {
   firstFrame,
   glyphsOf,
   launch,
   openGame,
+  root,
   serve,
   singleFile,
   site,
@@ -45,22 +48,16 @@ const size = (path) => {
   return { bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
 };
 results.sizes = {};
-for (const name of [
-  'vortelan.wasm',
-  'vortelan.js',
-  'speaker_data.js',
-  'page.js',
-  'speaker_worklet.js',
-  'index.html',
-  'page.css',
-  'service_worker.js',
-  'manifest.webmanifest',
-  'icon-192.png',
-  'icon-512.png',
-]) {
-  results.sizes[name] = size(join(site, name));
-}
-results.sizes['site total'] = Object.values(results.sizes).reduce(
+// Every file of the site, largest first; the page's modules together as well.
+const siteFiles = readdirSync(site)
+  .map((name) => [name, size(join(site, name))])
+  .sort((a, b) => b[1].bytes - a[1].bytes);
+for (const [name, s] of siteFiles) results.sizes[name] = s;
+const pageModules = moduleOrder(join(root, 'src/host/web/page'), 'main.js').map((m) => m.name);
+results.sizes[`the page's ${pageModules.length} modules`] = pageModules
+  .map((name) => results.sizes[name])
+  .reduce((sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }));
+results.sizes['site total'] = siteFiles.map(([, s]) => s).reduce(
   (sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }),
   { bytes: 0, gzip: 0 },
 );

@@ -11,7 +11,9 @@ export function probe() {
       constructor(rate) {
         this.rate = rate;
         this.frames = 0; // rendered so far
-        this.frameOrigin = null; // the audio context's frame at the synthesiser's frame 0
+        // The audio context's frame at the synthesiser's frame 0, as the last render had it: the
+        // context may go on without rendering (its first quanta, often), and then it moves on.
+        this.frameOrigin = null;
         this.segments = [];
         this.pending = []; // placed, not yet reached by rendering
         this.current = null;
@@ -86,7 +88,7 @@ export function probe() {
           }
 
           process(inputs, outputs) {
-            if (this.log.frameOrigin === null) this.log.frameOrigin = currentFrame;
+            this.log.frameOrigin = currentFrame - this.log.frames;
             return super.process(inputs, outputs);
           }
         },
