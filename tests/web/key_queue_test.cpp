@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,11 +18,16 @@ constexpr std::uint64_t ms = 1'000'000;
 constexpr std::int32_t fingers = -2, pad = 0;
 constexpr std::int32_t space_bar = 0, finger = 7, button_a = 0;
 
-// Every byte waiting, with its due time, taken in order.
+// Every byte waiting, each taken as soon as it is due by a game that polls on and on, with the
+// time it was taken.
 Due drain(KeyQueue& queue) {
-  Due due;
-  while (const auto at = queue.next_due()) due.emplace_back(*queue.take(*at), *at);
-  return due;
+  Due taken;
+  std::uint64_t now = 0;
+  while (const auto at = queue.next_due()) {
+    now = std::max(now, *at);
+    taken.emplace_back(*queue.take(now), now);
+  }
+  return taken;
 }
 
 TEST(KeyQueue, EachByteIsDueAtItsEventAndNoEarlierThanTheOneBefore) {
@@ -51,6 +57,25 @@ TEST(KeyQueue, AFingerPadOrButtonHoldsItsKeyForATapAtLeastAndTheKeyboardDoesNot)
     queue.release(c.device, c.control, c.release_at);
     EXPECT_EQ(drain(queue), (Due{{0x39, 100 * ms}, {0xB9, c.break_due}}))
         << "device " << c.device << ", let go at " << c.release_at / ms << " ms";
+  }
+}
+
+TEST(KeyQueue, AGameThatLooksLateStillSeesEveryPress) {
+  struct Case {
+    std::int32_t device, control;
+    std::uint64_t break_at;  // the first time the game may take the release
+  };
+  for (const Case& c : {Case{keyboard_device, space_bar, 150 * ms + 1},
+                        Case{fingers, finger, 170 * ms}, Case{pad, button_a, 170 * ms}}) {
+    KeyQueue queue;
+    queue.press(c.device, c.control, GameKey::space, false, 100 * ms);
+    queue.release(c.device, c.control, 100 * ms + 200'000);
+    // Both are overdue when the game first looks: it takes the press alone.
+    EXPECT_EQ(queue.take(150 * ms), 0x39);
+    EXPECT_FALSE(queue.take(150 * ms)) << "device " << c.device;
+    EXPECT_EQ(queue.next_due(), c.break_at) << "device " << c.device;
+    EXPECT_FALSE(queue.take(c.break_at - 1));
+    EXPECT_EQ(queue.take(c.break_at), 0xB9);
   }
 }
 
@@ -87,13 +112,16 @@ TEST(KeyQueue, KeysHeldFromSeveralPlacesAreOneKey) {
 TEST(KeyQueue, BytesHeldBackForTheSoundGoLaterByTheTimeTheyWaited) {
   KeyQueue queue;
   queue.hold_back(100 * ms);
-  queue.press(fingers, finger, GameKey::space, false, 100 * ms);
-  queue.release(fingers, finger, 105 * ms);
+  queue.press(keyboard_device, 2, GameKey::one, false, 100 * ms);
+  queue.release(keyboard_device, 2, 130 * ms);
+  queue.press(fingers, finger, GameKey::space, false, 140 * ms);
+  queue.release(fingers, finger, 145 * ms);
   EXPECT_FALSE(queue.next_due());
   EXPECT_FALSE(queue.take(1000 * ms));
   queue.let_through(300 * ms);
-  // The tap keeps its 20 ms from the make as the game sees it.
-  EXPECT_EQ(drain(queue), (Due{{0x39, 300 * ms}, {0xB9, 320 * ms}}));
+  // The keyboard's bytes keep their spacing; the tap keeps its 20 ms as the game sees it.
+  EXPECT_EQ(drain(queue),
+            (Due{{0x02, 300 * ms}, {0x82, 330 * ms}, {0x39, 340 * ms}, {0xB9, 360 * ms}}));
 }
 
 TEST(KeyQueue, ANewRunStartsWithNothingHeldAndKeepsTheBytesHeldBack) {

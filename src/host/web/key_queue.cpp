@@ -33,16 +33,16 @@ void KeyQueue::release_all(std::uint64_t at_ns) {
 
 void KeyQueue::queue(std::uint64_t at_ns, std::uint64_t tap_ns) {
   for (const std::uint8_t code : made_) {
-    std::uint64_t due = at_ns;
-    if (!bytes_.empty()) due = std::max(due, bytes_.back().due_ns);
-    std::uint64_t& made_at = made_at_ns_[keys::index_of(*keys::key_of_scan_code(code))];
-    if ((code & scan_break_bit) == 0) {
-      made_at = due;
-    } else {
-      due = std::max(due, made_at + tap_ns);
-    }
-    bytes_.push_back({code, due});
+    const std::uint64_t due = bytes_.empty() ? at_ns : std::max(at_ns, bytes_.back().due_ns);
+    bytes_.push_back({code, due, tap_ns});
   }
+}
+
+std::uint64_t KeyQueue::due(const Byte& byte) const {
+  if ((byte.code & scan_break_bit) == 0) return byte.due_ns;
+  // Its press went before it, and so has been taken: a poll later at the soonest.
+  const std::uint64_t taken = taken_at_ns_[keys::index_of(*keys::key_of_scan_code(byte.code))];
+  return std::max(byte.due_ns, taken + std::max<std::uint64_t>(byte.tap_ns, 1));
 }
 
 void KeyQueue::hold_back(std::uint64_t at_ns) {
@@ -56,19 +56,21 @@ void KeyQueue::let_through(std::uint64_t at_ns) {
   held_back_ = false;
   const std::uint64_t waited = at_ns > held_since_ns_ ? at_ns - held_since_ns_ : 0;
   for (Byte& byte : bytes_) byte.due_ns += waited;
-  for (std::uint64_t& made_at : made_at_ns_) made_at += waited;
 }
 
 std::optional<std::uint8_t> KeyQueue::take(std::uint64_t now_ns) {
-  if (held_back_ || bytes_.empty() || bytes_.front().due_ns > now_ns) return std::nullopt;
+  if (held_back_ || bytes_.empty() || due(bytes_.front()) > now_ns) return std::nullopt;
   const std::uint8_t code = bytes_.front().code;
   bytes_.pop_front();
+  if ((code & scan_break_bit) == 0) {
+    taken_at_ns_[keys::index_of(*keys::key_of_make_code(code))] = now_ns;
+  }
   return code;
 }
 
 std::optional<std::uint64_t> KeyQueue::next_due() const {
   if (held_back_ || bytes_.empty()) return std::nullopt;
-  return bytes_.front().due_ns;
+  return due(bytes_.front());
 }
 
 void KeyQueue::start_run() {
@@ -76,7 +78,7 @@ void KeyQueue::start_run() {
   holds_.release_all(made_);
   made_.clear();
   bytes_.clear();
-  std::fill(std::begin(made_at_ns_), std::end(made_at_ns_), 0);
+  std::fill(std::begin(taken_at_ns_), std::end(taken_at_ns_), 0);
   held_since_ns_ = 0;
 }
 
