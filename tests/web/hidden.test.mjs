@@ -83,10 +83,7 @@ test('hidden, the countdown stands still and nothing sounds; shown again, it goe
   // The held key is let go as the page hides.
   await page.waitForTimeout(300);
   const stoodAt = await page.evaluate(() => performance.now());
-  assert.equal(
-    (await bytesSent(page)).at(-1),
-    0x82,
-  );
+  assert.equal((await bytesSent(page)).at(-1), 0x82);
   await page.waitForTimeout(3000);
   assert.ok((await countdown(page, glyphs)) >= before - 1, 'the countdown stood still');
   const frozen = await countdown(page, glyphs);

@@ -57,10 +57,12 @@ const pageModules = moduleOrder(join(root, 'src/host/web/page'), 'main.js').map(
 results.sizes[`the page's ${pageModules.length} modules`] = pageModules
   .map((name) => results.sizes[name])
   .reduce((sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }));
-results.sizes['site total'] = siteFiles.map(([, s]) => s).reduce(
-  (sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }),
-  { bytes: 0, gzip: 0 },
-);
+results.sizes['site total'] = siteFiles
+  .map(([, s]) => s)
+  .reduce((sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }), {
+    bytes: 0,
+    gzip: 0,
+  });
 results.sizes['synth.wasm'] = size(join(site, '..', 'wasm', 'synth.wasm'));
 results.sizes['vortelan.html (single file)'] = size(singleFile);
 console.log('Sizes');
@@ -127,7 +129,9 @@ try {
     await page.keyboard.up('Space');
     await page.waitForTimeout(2300); // the smoke, back to rest
   }
-  const keys = await page.evaluate(() => window.vortelanProbe.found.keys.filter((k) => k.byte === 0x39));
+  const keys = await page.evaluate(() =>
+    window.vortelanProbe.found.keys.filter((k) => k.byte === 0x39),
+  );
   const raised = keys.filter((k) => k.presented !== null).slice(-presses);
   results.keyToCanvas = {
     'key event to putImageData': summary(raised.map((k) => k.presented - k.eventTime)),
@@ -200,7 +204,9 @@ try {
     await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await page.waitForTimeout(2300);
   }
-  const keys = await page.evaluate(() => window.vortelanProbe.found.keys.filter((k) => k.byte === 0x39));
+  const keys = await page.evaluate(() =>
+    window.vortelanProbe.found.keys.filter((k) => k.byte === 0x39),
+  );
   const raised = keys.slice(-presses).filter((k) => k.presented !== null);
   results.touchToCanvas = {
     "touch event's time stamp to its handler": summary(raised.map((k) => k.handled - k.eventTime)),

@@ -73,7 +73,13 @@ test('loaded once, the game starts and plays offline; a rebuilt site replaces th
   }
   const name = `vortelan-${versionOf(shared.site)}`;
   assert.deepEqual(Object.keys(copies), [name]);
-  for (const file of ['/', '/index.html', '/vortelan.wasm', '/manifest.webmanifest', '/icon-512.png']) {
+  for (const file of [
+    '/',
+    '/index.html',
+    '/vortelan.wasm',
+    '/manifest.webmanifest',
+    '/icon-512.png',
+  ]) {
     assert.ok(copies[name].includes(file), `${file} is stored`);
   }
 

@@ -70,7 +70,10 @@ test('under the usual autoplay rule the sound starts with the first key press, n
 });
 
 test('without AudioWorklet the same synthesiser plays on the main thread', async () => {
-  const { page, errors } = await openGame(shared.browser.context, `${shared.server.url}?audio=script`);
+  const { page, errors } = await openGame(
+    shared.browser.context,
+    `${shared.server.url}?audio=script`,
+  );
   assert.equal(await page.evaluate(() => window.vortelan.speaker.onAudioThread), false);
   assert.deepEqual(await zoomTones(page), zoom);
   assert.deepEqual(errors, []);

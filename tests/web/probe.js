@@ -25,7 +25,13 @@ export function probe() {
         const render = voice.render.bind(voice);
         voice.change = (run, t, divisor) => {
           const atNs = change(run, t, divisor);
-          this.pending.push({ run, t, at: (atNs * this.rate) / 1e9, arrival: this.frames, divisor });
+          this.pending.push({
+            run,
+            t,
+            at: (atNs * this.rate) / 1e9,
+            arrival: this.frames,
+            divisor,
+          });
           return atNs;
         };
         voice.render = (out) => {
@@ -39,7 +45,13 @@ export function probe() {
         for (let i = 0; i < out.length; ++i) {
           const frame = this.frames + i;
           while (this.pending.length > 0 && this.pending[0].at <= frame) {
-            this.current = { ...this.pending.shift(), frames: 0, energy: 0, crossings: 0, firstSound: null };
+            this.current = {
+              ...this.pending.shift(),
+              frames: 0,
+              energy: 0,
+              crossings: 0,
+              firstSound: null,
+            };
             this.segments.push(this.current);
             if (this.segments.length > 2000) this.segments.splice(0, 1000);
           }
@@ -119,13 +131,18 @@ export function probe() {
     Object.defineProperty(window, name, {
       configurable: true,
       set(value) {
-        Object.defineProperty(window, name, { value: turn(value), writable: true, configurable: true });
+        Object.defineProperty(window, name, {
+          value: turn(value),
+          writable: true,
+          configurable: true,
+        });
       },
     });
   }
   intercept(
     'VORTELAN_SPEAKER_WORKLET',
-    (source) => `const SpeakerLog = (${speakerLog})();\n(${watchProcessor})(SpeakerLog);\n${source}`,
+    (source) =>
+      `const SpeakerLog = (${speakerLog})();\n(${watchProcessor})(SpeakerLog);\n${source}`,
   );
   intercept(
     'SpeakerVoice',
@@ -194,7 +211,8 @@ export function probe() {
       ['letGo', null],
     ]) {
       const call = game[name];
-      game[name] = (...args) => made(timeAt === null ? performance.now() : args[timeAt], call(...args));
+      game[name] = (...args) =>
+        made(timeAt === null ? performance.now() : args[timeAt], call(...args));
     }
     const run = game.run;
     game.run = (...args) => {

@@ -35,7 +35,6 @@ async function keepShot(page, name) {
   await page.screenshot({ path: join(folder, `${name}.png`) });
 }
 
-
 // Fingers by their identifiers, through the browser's own touch input: a touch start carries
 // every finger that is down, a touch end the one that lifts.
 async function fingers(page) {
@@ -87,8 +86,7 @@ function checkLayout(l, orientation) {
     assert.ok(!k.hidden, `${k.text} is shown`);
     assert.ok(k.width >= 48 && k.height >= 48, `${k.text} is ${k.width}x${k.height}`);
     assert.ok(k.right <= l.viewport.width && k.bottom <= l.viewport.height, `${k.text} on screen`);
-    const apart =
-      k.left >= c.right || k.right <= c.left || k.top >= c.bottom || k.bottom <= c.top;
+    const apart = k.left >= c.right || k.right <= c.left || k.top >= c.bottom || k.bottom <= c.top;
     assert.ok(apart, `${k.text} is clear of the picture`);
     if (orientation === 'portrait') assert.ok(k.top >= c.bottom, `${k.text} is below it`);
     else assert.ok(k.left >= c.right, `${k.text} is beside it`);

@@ -17,7 +17,8 @@ export function moduleOrder(dir, entry, read = (file) => readFileSync(join(dir, 
   const open = [];
   function visit(name) {
     if (done.has(name)) return;
-    if (open.includes(name)) throw new Error(`modules: ${[...open, name].join(' -> ')} import each other`);
+    if (open.includes(name))
+      throw new Error(`modules: ${[...open, name].join(' -> ')} import each other`);
     open.push(name);
     const source = read(name);
     for (const [, , from] of source.matchAll(importForm)) visit(from);

@@ -19,7 +19,11 @@ function standIn(made) {
   return { calls, create: async (config) => Object.assign(module, config) };
 }
 
-const outcome = (promise) => Promise.race([promise.then(() => 'ended'), new Promise((r) => setTimeout(() => r('waiting'), 30))]);
+const outcome = (promise) =>
+  Promise.race([
+    promise.then(() => 'ended'),
+    new Promise((r) => setTimeout(() => r('waiting'), 30)),
+  ]);
 
 test('a call that made bytes gives them in order and wakes the game; one that made none does not', async () => {
   let packed = 0;

@@ -18,7 +18,7 @@ const files = {
     'result.push(twice(2), name2);',
   ].join('\n'),
   'b.js': [
-    "import {",
+    'import {',
     '  name as inner,',
     "} from './a.js';",
     'const secret = 2;',
@@ -55,6 +55,9 @@ test('a form that cannot be inlined, or modules that import each other, are refu
       message,
     );
   }
-  const cycle = { 'main.js': "import { a } from './x.js';", 'x.js': "import { b } from './main.js';" };
+  const cycle = {
+    'main.js': "import { a } from './x.js';",
+    'x.js': "import { b } from './main.js';",
+  };
   assert.throws(() => moduleOrder('.', 'main.js', reader(cycle)), /main.js -> x.js -> main.js/);
 });

@@ -19,10 +19,13 @@ const pad = (index, pressed, mapping = 'standard') => ({
   })),
 });
 
-test("a button goes down once while held and up once let go; a pad that goes lets go of all it held", () => {
+test('a button goes down once while held and up once let go; a pad that goes lets go of all it held', () => {
   const held = new Map();
   const poll = (pads, mayPress = true) => padChanges(pads, padKeys, held, mayPress);
-  assert.deepEqual(poll([pad(0, [0, 2]), null]).changes, [{ down: [0, 0, 0] }, { down: [0, 2, 2] }]);
+  assert.deepEqual(poll([pad(0, [0, 2]), null]).changes, [
+    { down: [0, 0, 0] },
+    { down: [0, 2, 2] },
+  ]);
   assert.deepEqual(poll([pad(0, [0, 2])]).changes, []);
   assert.deepEqual(poll([pad(0, [2])]).changes, [{ up: [0, 0] }]);
   // Half pressed is pressed; a button the pad lacks is never down.

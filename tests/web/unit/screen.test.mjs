@@ -23,7 +23,10 @@ test('the largest picture of its shape that fits, in whole device pixels', () =>
         }
         // Only the last device pixel of a side is lost to the rounding.
         const fill = Math.min(stageWidth, stageHeight * aspect);
-        assert.ok(fill - width < 1 / ratio && fill / aspect - height < 1 / ratio, `${what}: largest`);
+        assert.ok(
+          fill - width < 1 / ratio && fill / aspect - height < 1 / ratio,
+          `${what}: largest`,
+        );
       }
     }
   }

@@ -22,8 +22,10 @@ test('stored settings: each kept value is read, each damaged one is its default 
   const defaults = { volume: 70, square: false, pauseHidden: true, language: null };
   assert.deepEqual(read(readSettings, fromMap({})), { values: defaults, warnings: [] });
   assert.deepEqual(
-    read(readSettings, fromMap({ volume: '0', square: 'true', pauseHidden: 'false', language: 'en' }))
-      .values,
+    read(
+      readSettings,
+      fromMap({ volume: '0', square: 'true', pauseHidden: 'false', language: 'en' }),
+    ).values,
     { volume: 0, square: true, pauseHidden: false, language: 'en' },
   );
   for (const [name, text] of [

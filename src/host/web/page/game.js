@@ -78,9 +78,8 @@ export function createGame({ screen, speaker, exited, now = () => performance.no
     // One run of the program, from its start to its end: resolves with its exit code.
     run(language, date = new Date()) {
       speaker.newRun();
-      return module.ccall('vortelan_run', 'number', ['number', 'string'], [timeOfDayMs(date), language], {
-        async: true,
-      });
+      const args = [timeOfDayMs(date), language];
+      return module.ccall('vortelan_run', 'number', ['number', 'string'], args, { async: true });
     },
 
     // The game's keys, each taken hold of by a control of a device (see the module's

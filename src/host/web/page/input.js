@@ -6,7 +6,8 @@ import { devices } from './keys.js';
 // What a key event asks for: one of the game's keys ({ key }), one of the page's own actions
 // ({ page }), or nothing (null). keyCodes maps a KeyboardEvent.code to a game key.
 export function keyMeaning(event, keyCodes) {
-  if (event.code === 'F11' || (event.altKey && event.code === 'Enter')) return { page: 'fullscreen' };
+  if (event.code === 'F11' || (event.altKey && event.code === 'Enter'))
+    return { page: 'fullscreen' };
   const key = keyCodes.get(event.code);
   return key === undefined ? null : { key };
 }

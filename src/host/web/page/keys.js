@@ -9,7 +9,11 @@ export const devices = { keyboard: -1, fingers: -2, screenButtons: -3 };
 // The longest the keys wait for the sound to start.
 export const soundWaitMs = 250;
 
-export function createKeys({ game, speaker, wait = (ms) => new Promise((r) => setTimeout(r, ms)) }) {
+export function createKeys({
+  game,
+  speaker,
+  wait = (ms) => new Promise((r) => setTimeout(r, ms)),
+}) {
   let waiting = null; // while the keys wait for the sound
 
   // Asked again at each press and each touch: a touch allows sound only once the finger lifts.

@@ -53,9 +53,8 @@ export function quote(text) {
   const longest = 40;
   const cut = [...text];
   const shown = cut.length > longest ? `${cut.slice(0, longest).join('')}…` : text;
-  const escaped = shown.replace(
-    /[\\"\p{C}\p{Zl}\p{Zp}]/gu,
-    (c) => (c === '\\' || c === '"' ? `\\${c}` : `\\u{${c.codePointAt(0).toString(16)}}`),
+  const escaped = shown.replace(/[\\"\p{C}\p{Zl}\p{Zp}]/gu, (c) =>
+    c === '\\' || c === '"' ? `\\${c}` : `\\u{${c.codePointAt(0).toString(16)}}`,
   );
   return `"${escaped}"`;
 }

@@ -63,7 +63,13 @@ export function listenToTouch({ window, elements, keys, keyCodes, words }) {
       if (key === undefined) return;
       button.setPointerCapture?.(event.pointerId);
       button.classList.add('down');
-      keys.down(devices.screenButtons, buttonControl(event.pointerId, key), key, false, event.timeStamp);
+      keys.down(
+        devices.screenButtons,
+        buttonControl(event.pointerId, key),
+        key,
+        false,
+        event.timeStamp,
+      );
     });
     const up = (event) => {
       const key = keyCodes.get(code);
