@@ -11,6 +11,7 @@
 #include "game/texts.hpp"
 #include "host/model/tick_clock.hpp"
 #include "host/realtime/run_clock.hpp"
+#include "host/realtime/standstill.hpp"
 #include "host/web/key_queue.hpp"
 #include "host/web/standard_pad.hpp"
 #include "host/web/web_pc.hpp"
@@ -18,17 +19,24 @@
 namespace {
 
 using vortelan::realtime::RunClock;
+using vortelan::realtime::StandReason;
 using vortelan::web::KeyQueue;
+
+constexpr double ns_per_ms = 1e6;
+
+// The page's clock, which its events are stamped on too (performance.now()).
+std::int64_t page_ns() {
+  return static_cast<std::int64_t>(emscripten_get_now() * ns_per_ms);
+}
 
 // One page, one run at a time; a run started again starts on a clock of its own.
 struct Page {
   KeyQueue keys;
   std::optional<RunClock> clock;
-  bool standing = false;  // asked to stand still, whether or not a run is on
+  // Why the game stands still, whether or not a run is on.
+  vortelan::realtime::Standstill standstill;
 };
 Page page;
-
-constexpr double ns_per_ms = 1e6;
 
 std::uint64_t clock_ns() {
   return page.clock ? page.clock->ns() : 0;
@@ -76,10 +84,10 @@ EMSCRIPTEN_KEEPALIVE int vortelan_run(double time_of_day_ms, const char* languag
   const auto start_tick =
       static_cast<std::uint32_t>(model::ticks_elapsed(day_ns) % model::ticks_per_day);
   page.keys.start_run();
-  page.clock.emplace();
+  page.clock.emplace(page_ns);
   page.clock->start();
   // A page hidden from the start stands still from the start.
-  if (page.standing) page.clock->pause();
+  if (page.standstill.standing()) page.clock->pause();
   const auto pc = std::make_unique<vortelan::web::WebPc>(start_tick, *page.clock, page.keys);
   const model::RunResult result = pc->run();
   return result.exited ? result.code : -1;
@@ -126,16 +134,24 @@ EMSCRIPTEN_KEEPALIVE void vortelan_let_keys_through() {
   page.keys.let_through(clock_ns());
 }
 
-// The run's clock stands still (the page is hidden) and goes on from where it stood: the game
-// never sees the pause.
-EMSCRIPTEN_KEEPALIVE void vortelan_stand(int standing) {
-  page.standing = standing != 0;
-  if (!page.clock) return;
-  if (page.standing) {
-    page.clock->pause();
-  } else {
-    page.clock->resume();
+// A reason for the game to stand still holds or not (reason: 0 the page is away, as a window
+// is, hidden in another tab or on a locked phone). While any holds, the run's clock stands; it
+// goes on from where it stood, and the game never sees that it stood. Gives whether that
+// changed whether the game stands.
+EMSCRIPTEN_KEEPALIVE int vortelan_stand(int reason, int holds) {
+  if (reason != static_cast<int>(StandReason::away)) return 0;
+  if (!page.standstill.set(StandReason::away, holds != 0)) return 0;
+  if (page.clock) {
+    if (page.standstill.standing()) {
+      page.clock->pause();
+    } else {
+      page.clock->resume();
+    }
   }
+  return 1;
+}
+EMSCRIPTEN_KEEPALIVE int vortelan_standing() {
+  return page.standstill.standing() ? 1 : 0;
 }
 
 // How many key bytes are on their way to the game.

@@ -14,7 +14,15 @@ function standIn(made) {
     _vortelan_key_up: (...args) => (calls.push(['up', ...args]), made()),
     _vortelan_let_go: () => made(),
     _vortelan_hold_keys: () => calls.push('hold'),
-    _vortelan_stand: (on) => calls.push(`stand ${on}`),
+    standing: 0,
+    _vortelan_stand(reason, holds) {
+      const changed = holds !== this.standing;
+      this.standing = holds;
+      return changed ? 1 : 0;
+    },
+    _vortelan_standing() {
+      return this.standing;
+    },
   };
   return { calls, create: async (config) => Object.assign(module, config) };
 }
@@ -31,9 +39,9 @@ test('a call that made bytes gives them in order and wakes the game; one that ma
   const game = createGame({ screen: {}, speaker: {}, exited() {}, now: () => 1000 });
   assert.deepEqual(game.keyDown(-1, 0, 0, false, 990), [], 'nothing before the module is there');
   game.holdKeys();
-  game.stand(true);
+  assert.equal(game.stand(0, true), false, 'nothing stands before the module is there');
   await game.load(create);
-  assert.deepEqual(calls, ['hold', 'stand 1'], 'what was asked before is kept for the module');
+  assert.deepEqual(calls, ['hold'], 'the keys held back before are held back in the module');
 
   const waiting = game.host.wait(-1);
   packed = 0;
@@ -54,8 +62,11 @@ test('a wait ends at its time; a negative one only when woken', async () => {
   const game = createGame({ screen: {}, speaker: {}, exited() {} });
   await game.load(create);
   assert.equal(await outcome(game.host.wait(1)), 'ended');
+  assert.equal(game.stand(0, true), true);
   const forever = game.host.wait(-1);
   assert.equal(await outcome(forever), 'waiting');
-  game.stand(false);
+  assert.equal(game.stand(0, true), false);
+  assert.equal(await outcome(forever), 'waiting');
+  assert.equal(game.stand(0, false), true);
   assert.equal(await outcome(forever), 'ended', 'the clock going on again wakes it');
 });

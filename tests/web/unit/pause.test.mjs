@@ -1,24 +1,37 @@
-// The game stands while any reason holds, and goes on when the last one goes.
+// The speaker is silent while the module says the game stands, and sounds again when it goes on.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { createPause } from '../../../src/host/web/page/pause.js';
 
-test('the clock stands and the speaker is silent from the first reason to the last', () => {
+test('the speaker follows the standstill the module keeps, and only when it changes', () => {
   const calls = [];
+  let standing = false;
+  const game = {
+    stand(reason, holds) {
+      calls.push(`stand ${reason} ${holds}`);
+      const changed = holds !== standing;
+      standing = holds;
+      return changed;
+    },
+    standing: () => standing,
+  };
   const pause = createPause({
-    game: { stand: (on) => calls.push(`stand ${on}`) },
+    game,
     speaker: { suspend: () => calls.push('suspend'), resume: () => calls.push('resume') },
   });
-  pause.set('hidden', false);
-  assert.deepEqual(calls, [], 'no reason, nothing to do');
-  pause.set('hidden', true);
-  pause.set('hidden', true);
-  pause.set('player', true);
+  pause.set('away', false);
+  pause.set('away', true);
+  pause.set('away', true);
   assert.ok(pause.standing);
-  pause.set('hidden', false);
-  assert.deepEqual(calls, ['stand true', 'suspend']);
-  pause.set('player', false);
-  assert.deepEqual(calls, ['stand true', 'suspend', 'stand false', 'resume']);
+  pause.set('away', false);
+  assert.deepEqual(calls, [
+    'stand 0 false',
+    'stand 0 true',
+    'suspend',
+    'stand 0 true',
+    'stand 0 false',
+    'resume',
+  ]);
   assert.ok(!pause.standing);
 });

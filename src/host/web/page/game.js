@@ -28,7 +28,6 @@ export function createGame({ screen, speaker, exited, now = () => performance.no
   let wake = null; // ends the game's wait early
   // Asked for before the module was there, and kept for it.
   let heldBack = false;
-  let standing = false;
 
   // What the module calls (Module.host).
   const host = {
@@ -72,7 +71,6 @@ export function createGame({ screen, speaker, exited, now = () => performance.no
       if (wasmBinary) config.wasmBinary = wasmBinary;
       module = await createVortelan(config);
       if (heldBack) module._vortelan_hold_keys();
-      if (standing) module._vortelan_stand(1);
     },
 
     // One run of the program, from its start to its end: resolves with its exit code.
@@ -119,12 +117,16 @@ export function createGame({ screen, speaker, exited, now = () => performance.no
       wake?.();
     },
 
-    // The run's clock stands still, or goes on from where it stood.
-    stand(on) {
-      standing = on;
-      if (!module) return;
-      module._vortelan_stand(on ? 1 : 0);
-      if (!on) wake?.();
+    // A reason for the game to stand still holds, or not (see the module's vortelan_stand):
+    // gives whether that changed whether the game stands. Nothing stands before the module is
+    // there.
+    stand(reason, holds) {
+      if (!module || module._vortelan_stand(reason, holds ? 1 : 0) === 0) return false;
+      if (!this.standing()) wake?.();
+      return true;
+    },
+    standing() {
+      return module ? module._vortelan_standing() !== 0 : false;
     },
 
     // The page's names of the game's keys: KeyboardEvent.code to key, and the Standard

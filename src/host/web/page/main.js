@@ -61,7 +61,7 @@ const game = createGame({
 const keys = createKeys({ game, speaker });
 const pause = createPause({ game, speaker });
 let pauseWhenHidden = stored.pauseHidden;
-const away = () => pause.set('hidden', pauseWhenHidden && document.visibilityState === 'hidden');
+const away = () => pause.set('away', pauseWhenHidden && document.visibilityState === 'hidden');
 
 // What the tests look at.
 window.vortelan = Object.freeze({ language, game, speaker, pause });
@@ -92,7 +92,6 @@ bindControls({
     language: () => location.reload(),
   },
 });
-away();
 
 async function run() {
   message.hidden = true;
@@ -160,6 +159,8 @@ game
   .then(() => {
     for (const [code, key] of game.keyCodes()) keyCodes.set(code, key);
     padKeys.push(...game.padKeys());
+    // A page hidden from the start stands still from the start.
+    away();
     run();
   })
   .catch((error) => say(words.notLoaded(error), false));

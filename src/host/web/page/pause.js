@@ -1,21 +1,17 @@
-// Why the game stands still. While any reason holds (the page hidden, for now), the run's
-// clock stands, no key byte falls due and the speaker is silent; when the last one goes, the
-// game goes on where it was, and never sees that it stood.
+// Why the game stands still: the page hidden, for now (as the module numbers the reasons). The
+// module's standstill decides whether the game stands, and its clock with it; the speaker is
+// silent meanwhile.
+export const standReasons = { away: 0 };
+
 export function createPause({ game, speaker }) {
-  const reasons = new Set();
   return {
-    set(reason, on) {
-      const stood = reasons.size > 0;
-      if (on) reasons.add(reason);
-      else reasons.delete(reason);
-      const stands = reasons.size > 0;
-      if (stands === stood) return;
-      game.stand(stands);
-      if (stands) speaker.suspend();
+    set(reason, holds) {
+      if (!game.stand(standReasons[reason], holds)) return;
+      if (game.standing()) speaker.suspend();
       else speaker.resume();
     },
     get standing() {
-      return reasons.size > 0;
+      return game.standing();
     },
   };
 }
