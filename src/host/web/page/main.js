@@ -95,6 +95,8 @@ bindControls({
 
 async function run() {
   message.hidden = true;
+  // A new run holds nothing: a pad's button still down presses again.
+  pads.letGo();
   byId('screen').focus();
   playing = true;
   display.keepLit();
