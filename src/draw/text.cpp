@@ -12,6 +12,7 @@ std::uint16_t text_length(const char* text) {
 }
 
 void draw_text(std::int16_t x, std::int16_t y, const char* text, std::uint16_t scale) {
+  const PixelBatch batch;
   for (int k = 0; text[k] != '\0'; ++k) {
     const unsigned code = static_cast<unsigned char>(text[k]);
     for (int r = 0; r < glyph_rows; ++r) {

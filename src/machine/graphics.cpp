@@ -16,6 +16,8 @@ struct Graphics {
   std::uint8_t colour = 3;
   std::int16_t x = 0;
   std::int16_t y = 0;
+  std::uint8_t open_batches = 0;
+  bool written_in_batch = false;
 };
 
 Graphics graphics;
@@ -29,6 +31,14 @@ void note_start_mode() {
   if (!graphics.start_mode_known) {
     graphics.start_mode = pc().bios_video_mode();
     graphics.start_mode_known = true;
+  }
+}
+
+void note_written() {
+  if (graphics.open_batches != 0) {
+    graphics.written_in_batch = true;
+  } else {
+    pc().video_memory_written();
   }
 }
 
@@ -266,7 +276,7 @@ void clear_screen() {
   }
   std::uint8_t* memory = graphics.memory;
   for (std::uint16_t i = 0; i < video_memory_size; ++i) memory[i] = 0;
-  pc().video_memory_written();
+  note_written();
 }
 
 void set_colour(std::int16_t colour) {
@@ -284,7 +294,7 @@ void line_to(std::int16_t x, std::int16_t y) {
   note_start_mode();
   if (graphics.mode_set) {
     draw_line(graphics.memory, graphics.x, graphics.y, x, y);
-    pc().video_memory_written();
+    note_written();
   }
   graphics.x = x;
   graphics.y = y;
@@ -309,7 +319,7 @@ void draw_rectangle(std::int16_t style, std::int16_t x1, std::int16_t y1, std::i
     draw_line(memory, x2, y2, x2, y1);
     draw_line(memory, x2, y1, x1, y1);
   }
-  pc().video_memory_written();
+  note_written();
 }
 
 void draw_ellipse(std::int16_t style, std::int16_t x1, std::int16_t y1, std::int16_t x2,
@@ -317,14 +327,25 @@ void draw_ellipse(std::int16_t style, std::int16_t x1, std::int16_t y1, std::int
   note_start_mode();
   if (!graphics.mode_set || style != outline) return;
   draw_ellipse_outline(graphics.memory, x1, y1, x2, y2);
-  pc().video_memory_written();
+  note_written();
 }
 
 void set_pixel(std::int16_t x, std::int16_t y) {
   note_start_mode();
   if (!graphics.mode_set || x < 0 || x > max_x || y < 0 || y > max_y) return;
   plot(graphics.memory, x, y);
-  pc().video_memory_written();
+  note_written();
+}
+
+PixelBatch::PixelBatch() {
+  ++graphics.open_batches;
+}
+
+PixelBatch::~PixelBatch() {
+  if (--graphics.open_batches == 0 && graphics.written_in_batch) {
+    graphics.written_in_batch = false;
+    pc().video_memory_written();
+  }
 }
 
 }  // namespace vortelan
