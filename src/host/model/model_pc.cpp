@@ -60,7 +60,7 @@ void ModelPc::poll_point() {
   if (in_poll_) return;
   in_poll_ = true;
   settle_speaker();
-  arrive();
+  if (time_ns_ >= arrivals_from_ns_) arrive();
   const bool changed = activity_ || ticks_ != ticks_at_last_poll_;
   activity_ = false;
   ticks_at_last_poll_ = ticks_;

@@ -79,6 +79,9 @@ class ModelPc : public Pc {
 
   // Moves the time on; it never goes back.
   void set_time(std::uint64_t time_ns);
+  // Nothing arrives before the given time, so until then a poll need not ask the host; the
+  // poll after a wait always asks.
+  void nothing_arrives_before(std::uint64_t time_ns) { arrivals_from_ns_ = time_ns; }
   // A byte from the keyboard controller, raising the keyboard interrupt.
   void deliver_key_byte(std::uint8_t byte);
   // Ends the run from a poll point.
@@ -90,6 +93,7 @@ class ModelPc : public Pc {
 
   std::uint32_t start_tick_;
   std::uint64_t time_ns_ = 0;
+  std::uint64_t arrivals_from_ns_ = 0;
   std::uint64_t ticks_ = 0;
   std::uint64_t next_tick_ns_;
   std::uint64_t ticks_at_last_poll_ = 0;
