@@ -18,16 +18,18 @@ namespace {
 class Memo {
  public:
   // Open addressing: a few places from the angle's hash, the first free one taken; once
-  // they are all taken by other angles, the answer is computed and not kept.
+  // they are all taken by other angles, the answer is computed and not kept. A free place
+  // holds the bits of +0.0, so that angle is never kept.
   template <typename F>
   double get(double x, F compute) {
     const auto bits = std::bit_cast<std::uint64_t>(x);
-    std::size_t at = (bits * 0x9E37'79B9'7F4A'7C15ull) >> 52;  // 12 bits
-    for (int probe = 0; probe < 8; ++probe, at = (at + 1) % entries_.size()) {
+    if (bits == 0) return compute(x);
+    std::size_t at = (bits * 0x9E37'79B9'7F4A'7C15ull) >> (64 - place_bits);
+    for (int probe = 0; probe < 16; ++probe, at = (at + 1) % entries_.size()) {
       Entry& e = entries_[at];
-      if (e.used && e.bits == bits) return e.value;
-      if (!e.used) {
-        e = {bits, compute(x), true};
+      if (e.bits == bits) return e.value;
+      if (e.bits == 0) {
+        e = {bits, compute(x)};
         return e.value;
       }
     }
@@ -35,12 +37,14 @@ class Memo {
   }
 
  private:
+  // Room for the ring's 360 angles and to spare, in few enough cache lines (10 KB of each
+  // table's 16 KB) that both and the video memory mostly stay in the processor's first cache.
+  static constexpr int place_bits = 10;
   struct Entry {
     std::uint64_t bits = 0;
     double value = 0;
-    bool used = false;
   };
-  std::array<Entry, 4096> entries_{};
+  std::array<Entry, std::size_t{1} << place_bits> entries_{};
 };
 
 // Only the game's thread computes with them.
