@@ -1,5 +1,6 @@
 #include "machine/graphics.hpp"
 
+#include <array>
 #include <initializer_list>
 
 #include "machine/pc.hpp"
@@ -13,7 +14,7 @@ struct Graphics {
   std::uint8_t* memory = nullptr;  // B800:0000
   bool start_mode_known = false;
   VideoMode start_mode;
-  std::uint8_t colour = 3;
+  std::uint8_t colour_bits = 0xFF;  // the current colour in each of a byte's four pixels
   std::int16_t x = 0;
   std::int16_t y = 0;
   std::uint8_t open_batches = 0;
@@ -25,13 +26,21 @@ Graphics graphics;
 constexpr int max_x = screen_width - 1;
 constexpr int max_y = screen_height - 1;
 
+std::uint8_t colour_bits(std::int16_t colour) {
+  return static_cast<std::uint8_t>((colour & 3) * 0x55);
+}
+
 // The mode that was in use before the program set its own is the one found at the first
-// call of any operation here.
+// call of any operation here. Every operation asks, so the question is kept small and the
+// answer out of its way.
+[[gnu::noinline]] void find_start_mode() {
+  graphics.start_mode = pc().bios_video_mode();
+  graphics.start_mode_known = true;
+}
+
 void note_start_mode() {
-  if (!graphics.start_mode_known) {
-    graphics.start_mode = pc().bios_video_mode();
-    graphics.start_mode_known = true;
-  }
+  if (!graphics.start_mode_known) [[unlikely]]
+    find_start_mode();
 }
 
 void note_written() {
@@ -42,33 +51,73 @@ void note_written() {
   }
 }
 
-std::uint16_t byte_offset(int x, int y) {
-  return static_cast<std::uint16_t>((y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row +
-                                    (x >> 2));
+// Where each row starts: the even rows from offset 0, the odd rows from 0x2000.
+constexpr auto row_offsets = [] {
+  std::array<std::uint16_t, screen_height> offsets{};
+  for (int y = 0; y < screen_height; ++y) {
+    offsets[y] = static_cast<std::uint16_t>((y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row);
+  }
+  return offsets;
+}();
+
+// (x, y) is on the screen.
+inline std::uint16_t byte_offset(int x, int y) {
+  return static_cast<std::uint16_t>(row_offsets[y] + (x >> 2));
 }
 
 int pixel_shift(int x) {
   return 6 - 2 * (x & 3);
 }
 
-// The caller has clipped (x, y) to the screen.
-void plot(std::uint8_t* memory, int x, int y) {
-  std::uint8_t& byte = memory[byte_offset(x, y)];
-  const int shift = pixel_shift(x);
-  byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | (graphics.colour << shift));
+// The two bits of pixel x in its byte.
+inline std::uint8_t pixel_mask(int x) {
+  return static_cast<std::uint8_t>(0xC0 >> 2 * (x & 3));
 }
 
-// A run of pixels on one row, clipped. Whole bytes of four pixels are filled at once, which
-// is what makes a full redraw of the play screen cheap.
-void plot_row(std::uint8_t* memory, int y, int from_x, int to_x) {
-  if (y < 0 || y > max_y) return;
+// Sets the pixels of a byte that the mask selects to the current colour.
+inline void paint(std::uint8_t& byte, std::uint8_t mask) {
+  byte = static_cast<std::uint8_t>((byte & ~mask) | (graphics.colour_bits & mask));
+}
+
+// The caller has clipped (x, y) to the screen.
+inline void plot(std::uint8_t* memory, int x, int y) {
+  paint(memory[byte_offset(x, y)], pixel_mask(x));
+}
+
+// The pixels from one column to another of a row, clipped to the screen: the bytes of the row
+// that they cover, and the pixels they take of the first and the last.
+struct RowSpan {
+  int first = 0;
+  int last = -1;
+  std::uint8_t of_first = 0;
+  std::uint8_t of_last = 0;
+};
+
+RowSpan row_span(int from_x, int to_x) {
   if (from_x < 0) from_x = 0;
   if (to_x > max_x) to_x = max_x;
-  int x = from_x;
-  for (; x <= to_x && (x & 3) != 0; ++x) plot(memory, x, y);
-  const auto four_pixels = static_cast<std::uint8_t>(graphics.colour * 0x55);
-  for (; x + 3 <= to_x; x += 4) memory[byte_offset(x, y)] = four_pixels;
-  for (; x <= to_x; ++x) plot(memory, x, y);
+  if (from_x > to_x) return {};
+  return {from_x >> 2, to_x >> 2, static_cast<std::uint8_t>(0xFF >> 2 * (from_x & 3)),
+          static_cast<std::uint8_t>(0xFF << 2 * (3 - (to_x & 3)))};
+}
+
+// The bytes between the span's ends are filled whole, and each end's byte is painted once for
+// all its pixels, which is what makes a full redraw of the play screen cheap.
+void paint_span(std::uint8_t* row, const RowSpan& span) {
+  if (span.first > span.last) return;
+  if (span.first == span.last) {
+    paint(row[span.first], span.of_first & span.of_last);
+    return;
+  }
+  paint(row[span.first], span.of_first);
+  for (int b = span.first + 1; b < span.last; ++b) row[b] = graphics.colour_bits;
+  paint(row[span.last], span.of_last);
+}
+
+// A run of pixels on one row, clipped.
+void plot_row(std::uint8_t* memory, int y, int from_x, int to_x) {
+  if (y < 0 || y > max_y) return;
+  paint_span(memory + byte_offset(0, y), row_span(from_x, to_x));
 }
 
 // A run of pixels in one column, clipped.
@@ -76,7 +125,8 @@ void plot_column(std::uint8_t* memory, int x, int from_y, int to_y) {
   if (x < 0 || x > max_x) return;
   if (from_y < 0) from_y = 0;
   if (to_y > max_y) to_y = max_y;
-  for (int y = from_y; y <= to_y; ++y) plot(memory, x, y);
+  const std::uint8_t mask = pixel_mask(x);
+  for (int y = from_y; y <= to_y; ++y) paint(memory[byte_offset(x, y)], mask);
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
@@ -89,13 +139,9 @@ std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
 }
 
 // First and last step of a line's minor-axis offsets q(i) = floor((2*minor*i + major) /
-// (2*major)) that stay within [low, high]; q rises with i.
+// (2*major)) that stay within [low, high]; q rises with i, as minor > 0.
 void clip_minor(std::int64_t major, std::int64_t minor, std::int64_t low, std::int64_t high,
                 std::int64_t& first, std::int64_t& last) {
-  if (minor == 0) {
-    if (low > 0 || high < 0) last = first - 1;
-    return;
-  }
   // q(i) >= low  <=>  2*minor*i >= 2*major*low - major
   const std::int64_t from = ceil_div(2 * major * low - major, 2 * minor);
   // q(i) <= high <=>  2*minor*i < 2*major*(high + 1) - major
@@ -122,8 +168,13 @@ void draw_line(std::uint8_t* memory, int x0, int y0, int x1, int y1) {
   const int major_max = x_major ? max_x : max_y;
   const int minor_max = x_major ? max_y : max_x;
 
-  if (major == 0) {
-    if (x0 >= 0 && x0 <= max_x && y0 >= 0 && y0 <= max_y) plot(memory, x0, y0);
+  // A line along a row or a column is a run of its pixels.
+  if (minor == 0) {
+    if (x_major) {
+      plot_row(memory, y0, x0 < x1 ? x0 : x1, x0 < x1 ? x1 : x0);
+    } else {
+      plot_column(memory, x0, y0 < y1 ? y0 : y1, y0 < y1 ? y1 : y0);
+    }
     return;
   }
 
@@ -261,7 +312,7 @@ std::int16_t set_graphics_mode(std::int16_t mode) {
   if (pc().bios_video_mode().number != 5) return 0;
   graphics.mode_set = true;
   graphics.memory = pc().video_memory();
-  graphics.colour = 3;
+  graphics.colour_bits = colour_bits(3);
   graphics.x = 0;
   graphics.y = 0;
   return 1;
@@ -281,7 +332,7 @@ void clear_screen() {
 
 void set_colour(std::int16_t colour) {
   note_start_mode();
-  graphics.colour = static_cast<std::uint8_t>(colour & 3);
+  graphics.colour_bits = colour_bits(colour);
 }
 
 void move_to(std::int16_t x, std::int16_t y) {
@@ -312,7 +363,8 @@ void draw_rectangle(std::int16_t style, std::int16_t x1, std::int16_t y1, std::i
     int bottom = y1 < y2 ? y2 : y1;
     if (top < 0) top = 0;
     if (bottom > max_y) bottom = max_y;
-    for (int y = top; y <= bottom; ++y) plot_row(memory, y, left, right);
+    const RowSpan span = row_span(left, right);
+    for (int y = top; y <= bottom; ++y) paint_span(memory + byte_offset(0, y), span);
   } else if (style == outline) {
     draw_line(memory, x1, y1, x1, y2);
     draw_line(memory, x1, y2, x2, y2);
