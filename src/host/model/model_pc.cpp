@@ -29,8 +29,8 @@ constexpr std::uint8_t keyboard_vector = 0x09;
 
 }  // namespace
 
-ModelPc::ModelPc(std::uint32_t start_tick)
-    : start_tick_(start_tick), next_tick_ns_(tick_time_ns(1)) {
+ModelPc::ModelPc(std::uint32_t start_tick, Clock clock)
+    : start_tick_(start_tick), clock_(clock), next_tick_ns_(tick_time_ns(1)) {
   vectors_[keyboard_vector] = bios_keyboard_handler;
 }
 
@@ -127,6 +127,18 @@ DosTime ModelPc::dos_time_of_day() {
     time_of_day_count_ = count;
   }
   return time_of_day_;
+}
+
+DosTime ModelPc::dos_time_of_day_after(DosTime reading) {
+  for (;;) {
+    const DosTime now = dos_time_of_day();
+    if (now != reading) return now;
+    // In virtual time nothing can change before the next wait: the quiet asks up to it are
+    // counted at once, and the next ask is the one that waits.
+    if (clock_ == Clock::virtual_time && quiet_polls_ > 0) {
+      quiet_polls_ = quiet_polls_before_wait - 1;
+    }
+  }
 }
 
 FarPointer ModelPc::dos_get_vector(std::uint8_t vector) {

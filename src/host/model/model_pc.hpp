@@ -29,7 +29,10 @@ struct RunResult {
 // says what the time is and when key bytes arrive, and waits when the game has nothing to do.
 class ModelPc : public Pc {
  public:
-  explicit ModelPc(std::uint32_t start_tick = 0);
+  // How the host's time moves: by itself, as real time does, or only while the host waits.
+  enum class Clock { real_time, virtual_time };
+
+  explicit ModelPc(std::uint32_t start_tick = 0, Clock clock = Clock::real_time);
 
   // Runs the program from its start to its end.
   RunResult run();
@@ -38,6 +41,7 @@ class ModelPc : public Pc {
   void port_out(std::uint16_t port, std::uint8_t value) override;
   std::uint16_t bios_data_word(std::uint16_t offset) override;
   DosTime dos_time_of_day() override;
+  DosTime dos_time_of_day_after(DosTime reading) override;
   FarPointer dos_get_vector(std::uint8_t vector) override;
   void dos_set_vector(std::uint8_t vector, FarPointer handler) override;
   FarPointer keyboard_interrupt_address() override;
@@ -92,6 +96,7 @@ class ModelPc : public Pc {
   void settle_speaker();
 
   std::uint32_t start_tick_;
+  Clock clock_;
   std::uint64_t time_ns_ = 0;
   std::uint64_t arrivals_from_ns_ = 0;
   std::uint64_t ticks_ = 0;

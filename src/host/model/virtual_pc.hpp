@@ -27,7 +27,7 @@ struct TimedCommand {
 // command is left.
 class VirtualPc : public ModelPc {
  public:
-  explicit VirtualPc(std::uint32_t start_tick = 0) : ModelPc(start_tick) {}
+  explicit VirtualPc(std::uint32_t start_tick = 0) : ModelPc(start_tick, Clock::virtual_time) {}
 
   // Commands in order of time.
   void add(TimedCommand command) {
