@@ -150,6 +150,30 @@ void clip_minor(std::int64_t major, std::int64_t minor, std::int64_t low, std::i
   if (to < last) last = to;
 }
 
+// A line's visible steps: (a, b) is the first pixel along its major and minor axes.
+struct Walk {
+  int a, b, a_step, b_step;
+  int error, twice_minor, twice_major;
+  int steps;
+};
+
+template <bool x_major>
+void walk_line(std::uint8_t* memory, Walk w) {
+  for (; w.steps > 0; --w.steps) {
+    if constexpr (x_major) {
+      plot(memory, w.a, w.b);
+    } else {
+      plot(memory, w.b, w.a);
+    }
+    w.a += w.a_step;
+    w.error += w.twice_minor;
+    if (w.error >= w.twice_major) {
+      w.error -= w.twice_major;
+      w.b += w.b_step;
+    }
+  }
+}
+
 // The pixels of a line are those of the usual midpoint rule along its major axis, taken in
 // closed form so that only the visible steps are walked, however far off the screen the line
 // runs. The same two points in the same order always give the same pixels.
@@ -196,22 +220,22 @@ void draw_line(std::uint8_t* memory, int x0, int y0, int x1, int y1) {
   }
   if (first > last) return;
 
-  std::int64_t numerator = 2 * minor * first + major;
-  std::int64_t q = numerator / (2 * major);
-  std::int64_t error = numerator % (2 * major);
-  for (std::int64_t i = first; i <= last; ++i) {
-    const int a = static_cast<int>(major_start + major_step * i);
-    const int b = static_cast<int>(minor_start + minor_step * q);
-    if (x_major) {
-      plot(memory, a, b);
-    } else {
-      plot(memory, b, a);
-    }
-    error += 2 * minor;
-    if (error >= 2 * major) {
-      error -= 2 * major;
-      ++q;
-    }
+  // From the first visible step on, the offsets follow by adding: the error term, below
+  // 2 * major, and the coordinates, all on the screen, fit an int.
+  const std::int64_t numerator = 2 * minor * first + major;
+  Walk walk;
+  walk.a = static_cast<int>(major_start + major_step * first);
+  walk.b = static_cast<int>(minor_start + minor_step * (numerator / (2 * major)));
+  walk.a_step = major_step;
+  walk.b_step = minor_step;
+  walk.error = static_cast<int>(numerator % (2 * major));
+  walk.twice_minor = static_cast<int>(2 * minor);
+  walk.twice_major = static_cast<int>(2 * major);
+  walk.steps = static_cast<int>(last - first + 1);
+  if (x_major) {
+    walk_line<true>(memory, walk);
+  } else {
+    walk_line<false>(memory, walk);
   }
 }
 
@@ -383,8 +407,12 @@ void draw_ellipse(std::int16_t style, std::int16_t x1, std::int16_t y1, std::int
 }
 
 void set_pixel(std::int16_t x, std::int16_t y) {
-  note_start_mode();
-  if (!graphics.mode_set || x < 0 || x > max_x || y < 0 || y > max_y) return;
+  // The mode is set only after the start mode is known.
+  if (!graphics.mode_set) {
+    note_start_mode();
+    return;
+  }
+  if (x < 0 || x > max_x || y < 0 || y > max_y) return;
   plot(graphics.memory, x, y);
   note_written();
 }
