@@ -30,7 +30,10 @@ constexpr std::uint8_t keyboard_vector = 0x09;
 }  // namespace
 
 ModelPc::ModelPc(std::uint32_t start_tick, Clock clock)
-    : start_tick_(start_tick), clock_(clock), next_tick_ns_(tick_time_ns(1)) {
+    : start_tick_(start_tick),
+      clock_(clock),
+      tick_count_(bios_count(0)),
+      next_tick_ns_(tick_time_ns(1)) {
   vectors_[keyboard_vector] = bios_keyboard_handler;
 }
 
@@ -42,8 +45,8 @@ RunResult ModelPc::run() {
   }
 }
 
-std::uint32_t ModelPc::tick_count() const {
-  return static_cast<std::uint32_t>((start_tick_ + ticks_) % ticks_per_day);
+std::uint32_t ModelPc::bios_count(std::uint64_t ticks) const {
+  return static_cast<std::uint32_t>((start_tick_ + ticks) % ticks_per_day);
 }
 
 void ModelPc::set_time(std::uint64_t time_ns) {
@@ -53,6 +56,7 @@ void ModelPc::set_time(std::uint64_t time_ns) {
     ++ticks_;
     next_tick_ns_ = tick_time_ns(ticks_ + 1);
   }
+  tick_count_ = bios_count(ticks_);
 }
 
 void ModelPc::poll_point() {

@@ -56,7 +56,7 @@ class ModelPc : public Pc {
   const std::uint8_t* screen() const { return memory_; }
   VideoMode video_mode() const { return mode_; }
   std::uint64_t time_ns() const { return time_ns_; }
-  std::uint32_t tick_count() const;
+  std::uint32_t tick_count() const { return tick_count_; }
   // Whether the screen changed since the host last took it; taking it clears the mark.
   bool take_screen_change();
 
@@ -93,6 +93,7 @@ class ModelPc : public Pc {
 
  private:
   void poll_point();
+  std::uint32_t bios_count(std::uint64_t ticks) const;
   void settle_speaker();
 
   std::uint32_t start_tick_;
@@ -100,6 +101,7 @@ class ModelPc : public Pc {
   std::uint64_t time_ns_ = 0;
   std::uint64_t arrivals_from_ns_ = 0;
   std::uint64_t ticks_ = 0;
+  std::uint32_t tick_count_;  // the BIOS count at ticks_, which every clock read asks for
   std::uint64_t next_tick_ns_;
   std::uint64_t ticks_at_last_poll_ = 0;
   std::uint32_t time_of_day_count_ = 0xFFFF'FFFF;  // the count that time_of_day_ is of
