@@ -3,5 +3,5 @@
 #include "app/hosts.hpp"
 
 int main(int argc, char** argv) {
-  return vortelan::desktop_main(argc, argv);
+  return vortelan::sdl_main(argc, argv);
 }
