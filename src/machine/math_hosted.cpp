@@ -4,10 +4,10 @@
 // third off a headless run and a quarter off a replay without changing a single bit of what
 // the game computes.
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "machine/math.hpp"
 
@@ -19,7 +19,8 @@ class Memo {
  public:
   template <typename F>
   double get(double x, F compute) {
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    std::uint64_t bits;  // std::bit_cast, which the web build's library does not have yet
+    std::memcpy(&bits, &x, sizeof bits);
     // Angles come in the order they came before (the ring's, every time), so the answer
     // kept after the one last given is tried first.
     if (next_ < count_ && kept_[next_].bits == bits) return kept_[next_++].value;
