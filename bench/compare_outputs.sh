@@ -6,9 +6,10 @@
 #
 # BEFORE and AFTER are each a vortelan program, or a git revision of this repository, which is
 # then built (a release build of the program alone, in a temporary folder). The sessions: the
-# scripts in tests/headless/scenarios, docs/scripts and the fuzzing corpus (the bad ones too),
-# in both languages and with the speaker filter on and off; the benchmark's ten-minute session;
-# and half an hour of random play from bench/long_session.py, also across midnight.
+# scripts in tests/headless/scenarios, docs/scripts and the script fuzzer's corpus (the bad
+# ones too), in both languages and with the speaker filter on and off; the benchmark's
+# ten-minute session; and half an hour of random play from bench/long_session.py, also across
+# midnight.
 # JOBS sets the build's parallel jobs (default 6); KEEP=1 keeps the outputs. Exits 1 when any
 # output differs.
 set -euo pipefail
@@ -52,7 +53,7 @@ sessions="$work/sessions"
 mkdir -p "$sessions"
 cp "$repo"/tests/headless/scenarios/*.script "$sessions/"
 for file in "$repo"/docs/scripts/*.script; do cp "$file" "$sessions/docs-$(basename "$file")"; done
-for file in "$repo"/fuzz/corpus/*.script; do cp "$file" "$sessions/fuzz-$(basename "$file")"; done
+for file in "$repo"/fuzz/corpus/script/*.script; do cp "$file" "$sessions/fuzz-$(basename "$file")"; done
 cp "$repo/bench/ten_minutes.script" "$sessions/"
 python3 "$repo/bench/long_session.py" --minutes 30 --seed 1 >"$sessions/long.script"
 
