@@ -59,13 +59,12 @@ double band_limited_step(double x) {
 }
 
 // std::lround of a sample within the 16-bit range, halves away from zero, without its call:
-// the whole part is exact, and so is what is left of the sample beside it.
+// the whole part is exact, and so is what is left of the sample beside it. The comparisons
+// add up rather than branch, since a sound's samples fall either way at random.
 std::int16_t rounded(double sample) {
   const int whole = static_cast<int>(sample);
   const double rest = sample - whole;
-  if (rest >= 0.5) return static_cast<std::int16_t>(whole + 1);
-  if (rest <= -0.5) return static_cast<std::int16_t>(whole - 1);
-  return static_cast<std::int16_t>(whole);
+  return static_cast<std::int16_t>(whole + (rest >= 0.5) - (rest <= -0.5));
 }
 
 // A small speaker cone passes about 120 Hz to 4.3 kHz.
