@@ -1,7 +1,6 @@
 #include "machine/graphics.hpp"
 
 #include <array>
-#include <initializer_list>
 
 #include "machine/pc.hpp"
 
@@ -263,19 +262,11 @@ std::uint64_t ellipse_row(std::uint64_t u, std::uint64_t w, std::uint64_t h) {
   return v;
 }
 
-// One column of the outline, at column offset u from the centre, on one side: the upper and
-// the lower run of rows that it covers.
-void ellipse_column(std::uint8_t* memory, std::int64_t x, std::int64_t cy2, std::uint64_t u,
-                    std::uint64_t w, std::uint64_t h) {
+// One column of the outline at x: the upper and the lower run of rows that it covers, from
+// `top` down to `bottom` on either side of the centre row (in half pixels from it).
+void ellipse_column(std::uint8_t* memory, std::int64_t x, std::int64_t cy2, std::uint64_t top,
+                    std::uint64_t bottom) {
   if (x < 0 || x > max_x) return;
-  // The innermost column reaches the top side, the outermost the centre row; every other
-  // column runs down to one row above the next column's, which keeps the outline connected.
-  const std::uint64_t top = (u == (w & 1)) ? h : ellipse_row(u, w, h);
-  std::uint64_t bottom = h & 1;
-  if (u + 2 <= w) {
-    const std::uint64_t next = ellipse_row(u + 2, w, h);
-    bottom = next + 2 <= top ? next + 2 : top;
-  }
   const auto row = [&](std::int64_t doubled) { return static_cast<int>(doubled / 2); };
   const std::int64_t t = static_cast<std::int64_t>(top);
   const std::int64_t b = static_cast<std::int64_t>(bottom);
@@ -284,9 +275,9 @@ void ellipse_column(std::uint8_t* memory, std::int64_t x, std::int64_t cy2, std:
 }
 
 // The ellipse inscribed in a box, both corners included. Coordinates are doubled so that a
-// centre between two pixels is exact. The right half is walked column by column from the
-// centre outwards and mirrored to the left, and each column is mirrored about the centre row,
-// so the outline is symmetric about both centre lines and touches all four sides. Only the
+// centre between two pixels is exact. The columns are walked from the centre outwards, each
+// drawn on the right and mirrored to the left, and each is mirrored about the centre row, so
+// the outline is symmetric about both centre lines and touches all four sides. Only the
 // columns on the screen are walked.
 void draw_ellipse_outline(std::uint8_t* memory, int x1, int y1, int x2, int y2) {
   const int left = x1 < x2 ? x1 : x2;
@@ -300,15 +291,38 @@ void draw_ellipse_outline(std::uint8_t* memory, int x1, int y1, int x2, int y2) 
   const std::int64_t parity = static_cast<std::int64_t>(w & 1);
 
   // Column offsets u put a pixel at x = (cx2 + u) / 2 on the right and (cx2 - u) / 2 on the
-  // left; side = +1 or -1. The u for which that x lies on the screen form one range.
-  for (const int side : {1, -1}) {
-    std::int64_t from = side > 0 ? -cx2 : cx2 - 2 * max_x;
-    std::int64_t to = side > 0 ? 2 * max_x - cx2 : cx2;
-    if (from < parity) from = parity;
-    if ((from & 1) != parity) ++from;
-    if (to > static_cast<std::int64_t>(w)) to = static_cast<std::int64_t>(w);
-    for (std::int64_t u = from; u <= to; u += 2) {
-      ellipse_column(memory, (cx2 + side * u) / 2, cy2, static_cast<std::uint64_t>(u), w, h);
+  // left; side = +1 or -1. The u for which that x lies on the screen form one range a side.
+  struct Side {
+    int sign;
+    std::int64_t from, to;
+  };
+  Side sides[2] = {{1, -cx2, 2 * max_x - cx2}, {-1, cx2 - 2 * max_x, cx2}};
+  std::int64_t first = static_cast<std::int64_t>(w) + 1;
+  std::int64_t last = parity - 1;
+  for (Side& side : sides) {
+    if (side.from < parity) side.from = parity;
+    if ((side.from & 1) != parity) ++side.from;
+    if (side.to > static_cast<std::int64_t>(w)) side.to = static_cast<std::int64_t>(w);
+    if (side.from > side.to) continue;
+    if (side.from < first) first = side.from;
+    if (side.to > last) last = side.to;
+  }
+
+  // The innermost column reaches the top side, the outermost the centre row; every other
+  // column runs down to one row above the next column's, which keeps the outline connected.
+  // The next column's row is worked out once, and is that column's top in turn.
+  std::uint64_t next = 0;
+  for (std::int64_t u = first; u <= last; u += 2) {
+    const auto at = static_cast<std::uint64_t>(u);
+    const std::uint64_t column_top = u == parity ? h : u == first ? ellipse_row(at, w, h) : next;
+    std::uint64_t column_bottom = h & 1;
+    if (at + 2 <= w) {
+      next = ellipse_row(at + 2, w, h);
+      column_bottom = next + 2 <= column_top ? next + 2 : column_top;
+    }
+    for (const Side& side : sides) {
+      if (u < side.from || u > side.to) continue;
+      ellipse_column(memory, (cx2 + side.sign * u) / 2, cy2, column_top, column_bottom);
     }
   }
 }
