@@ -1,6 +1,6 @@
 # Installs every component of the build twice, and checks that each install writes its files
 # under the prefix it was given and nowhere else: once into a scratch prefix, once with DESTDIR
-# and the prefix of a distribution's package. The installed program and core are stripped.
+# and the prefix of a distribution's package. The installed programs and core are stripped.
 #   cmake -DBUILD_DIR=... -DSTAGE=... -DEXPECTED=path;path... [-DCOMPONENTS=libretro] -P check_install.cmake
 # EXPECTED are the files, relative to the prefix, that an install of every component gives.
 
@@ -55,7 +55,7 @@ function(check_install prefix destdir root)
 
   find_program(READELF readelf)
   foreach(path ${installed})
-    if(READELF AND path MATCHES "(/games/vortelan|\\.so)$")
+    if(READELF AND path MATCHES "(/games/vortelan|/vortelan-desktop|\\.so)$")
       execute_process(COMMAND ${READELF} -S ${STAGE}/${path} OUTPUT_VARIABLE sections)
       if(sections MATCHES "\\.debug_info|\\.symtab")
         message(FATAL_ERROR "installed with its debugging symbols: ${path}")

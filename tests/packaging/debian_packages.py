@@ -43,6 +43,7 @@ def files_of(deb):
 
 def expected_files(app_id, sizes, retroarch_config):
     game = ["usr/games/vortelan",
+            "usr/libexec/vortelan/vortelan-desktop",
             f"usr/share/applications/{app_id}.desktop",
             f"usr/share/metainfo/{app_id}.metainfo.xml",
             "usr/share/man/man6/vortelan.6.gz",
@@ -98,6 +99,10 @@ def install_play_and_purge(debs, script, faults):
             run(["/usr/games/vortelan", "--headless", script, "--shots", shots])
             if not list(shots.glob("*.png")):
                 faults.append("the installed program took no screenshot of its script")
+        # The installed program finds its window part where the package put it.
+        usage = subprocess.run(["/usr/games/vortelan", "--help"], capture_output=True, text=True)
+        if usage.returncode != 0 or not usage.stdout.startswith("Usage: vortelan [OPTION]"):
+            faults.append(f"the installed program did not start its window part: {usage}")
     finally:
         run(APT + ["purge"] + PACKAGES)
     for package in PACKAGES:
