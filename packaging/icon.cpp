@@ -70,7 +70,7 @@ std::vector<Dab> draw_play_screen_dabs() {
   return dabs;
 }
 
-vortelan::realtime::Image paint(const std::vector<Dab>& dabs, int size) {
+vortelan::picture::Image paint(const std::vector<Dab>& dabs, int size) {
   constexpr int samples = 4;  // a side, for smooth edges
   const int fine = size * samples;
   double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
@@ -113,8 +113,8 @@ vortelan::realtime::Image paint(const std::vector<Dab>& dabs, int size) {
     }
   }
 
-  vortelan::realtime::Image image{size, size, 4,
-                                  std::vector<std::uint8_t>(std::size_t{4} * size * size)};
+  vortelan::picture::Image image{size, size, 4,
+                                 std::vector<std::uint8_t>(std::size_t{4} * size * size)};
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       double r = 0, g = 0, b = 0, a = 0;
@@ -148,7 +148,7 @@ vortelan::realtime::Image paint(const std::vector<Dab>& dabs, int size) {
 
 namespace vortelan::packaging {
 
-realtime::Image draw_icon(int size) {
+picture::Image draw_icon(int size) {
   return paint(draw_play_screen_dabs(), size);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "host/realtime/screen_image.hpp"
+#include "host/picture/image.hpp"
 
 namespace vortelan::packaging {
 
 // The program's icon, SIZE pixels a side (16 to 1024), as RGBA: the figure with its cigarette
 // at the mouth and a gauge half full, drawn by the game's own play-field code on a black tile
 // with rounded corners. The desktops' icons and the web app's are all this one picture.
-realtime::Image draw_icon(int size);
+picture::Image draw_icon(int size);
 
 }  // namespace vortelan::packaging

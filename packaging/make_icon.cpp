@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "host/files/output.hpp"
-#include "host/realtime/png_file.hpp"
+#include "host/picture/png.hpp"
 #include "icon.hpp"
 
 namespace {
 
 // The icon as a C++ source for the window's icon.
-std::vector<unsigned char> icon_source(const vortelan::realtime::Image& image) {
+std::vector<unsigned char> icon_source(const vortelan::picture::Image& image) {
   std::string text =
       "// Drawn by vortelan_make_icon at build time.\n"
       "#include \"host/realtime/window_icon.hpp\"\n\n"
@@ -43,11 +43,11 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const std::string path = argv[2];
-  const vortelan::realtime::Image icon = vortelan::packaging::draw_icon(size);
+  const vortelan::picture::Image icon = vortelan::packaging::draw_icon(size);
   std::vector<unsigned char> bytes;
   if (path.ends_with(".cpp")) {
     bytes = icon_source(icon);
-  } else if (!vortelan::realtime::encode_png(icon, bytes, error)) {
+  } else if (!vortelan::picture::encode_png(icon, bytes, error)) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], path.c_str(), error.c_str());
     return 1;
   }

@@ -265,6 +265,11 @@ class DosBox:
                 return os.path.join(self.drive, entry)
         return None
 
+    def output(self):
+        self.log.flush()
+        with open(self.log.name, errors="replace") as f:
+            return f.read()
+
     def wait(self, timeout):
         try:
             self.process.wait(timeout=timeout)
@@ -286,8 +291,13 @@ class Display:
 
     def __init__(self, xvfb):
         read, write = os.pipe()
+        # -noreset: an X server with no client left resets itself, and a client that connects
+        # meanwhile is turned away. SDL connects twice as it starts (to see whether X is
+        # there, then for real), and on a busy machine the window search may come and go in
+        # between; DOSBox then ends with "Couldn't open X11 display".
         self.process = subprocess.Popen(
-            [xvfb, "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp"],
+            [xvfb, "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as f:
@@ -319,9 +329,9 @@ class Keyboard:
         return subprocess.run([self.xdotool, *args], env=self.env, capture_output=True,
                               text=True, timeout=10)
 
-    def find_window(self, timeout):
+    def find_window(self, timeout, process):
         end = time.monotonic() + timeout
-        while time.monotonic() < end:
+        while time.monotonic() < end and process.poll() is None:
             found = self.run("search", "--class", "dosbox").stdout.split()
             if found:
                 self.window = found[0]
@@ -426,8 +436,8 @@ class Session:
             self.display = Display(self.args.xvfb)
             self.keyboard = Keyboard(self.args.xdotool, self.display.name)
             self.dosbox.start(self.args.dosbox, batch, self.display.name)
-            if not self.keyboard.find_window(30):
-                raise RuntimeError("no DOSBox window")
+            if not self.keyboard.find_window(60, self.dosbox.process):
+                raise RuntimeError("no DOSBox window: " + self.dosbox.output())
             started = time.monotonic()
             self.play()
             exited = self.dosbox.wait(30)

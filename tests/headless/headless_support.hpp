@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/model/screen_image.hpp"
 #include "host/model/tick_clock.hpp"
+#include "host/picture/screen_pixels.hpp"
 
 namespace vortelan::testing {
 
@@ -36,9 +36,9 @@ Status run_headless(const std::vector<std::string>& arguments, const std::string
 // A saved shot read back: the colour numbers of its pixels, and the same in the layout of
 // mode-5 video memory for the readers of text that work on it.
 struct Shot {
-  model::ScreenImage pixels{};
+  picture::IndexedScreen pixels{};
   std::vector<std::uint8_t> memory;
-  std::uint8_t pixel(int x, int y) const { return pixels[y * model::image_width + x]; }
+  std::uint8_t pixel(int x, int y) const { return pixels[y * picture::width + x]; }
   // The ten-character number field at (x, y); -1 when it does not read as a number.
   long long number_at(int x, int y) const;
   // A line of scale-1 text centred on the screen, read as UTF-8.

@@ -18,7 +18,7 @@
 namespace vortelan::testing {
 namespace {
 
-using model::ScreenImage;
+using ScreenImage = picture::IndexedScreen;
 
 // A GIF played back: the screen after each frame and when that frame starts, in hundredths.
 struct Playback {

@@ -6,6 +6,7 @@ namespace vortelan::realtime {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using keys::HeldKeys;
 
 KeyEvent down(SDL_Scancode code, std::uint16_t modifiers = KMOD_NONE, bool repeat = false) {
   return {code, modifiers, true, repeat};

@@ -213,7 +213,7 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
                              "/session.txt --shots " + folder + "/replayed";
   ASSERT_EQ(std::system(replay.c_str()), 0);
   for (const std::string& name : shots) {
-    const Image shown = testing::read_png_rgb(folder + "/shots/" + name + ".png");
+    const picture::Image shown = testing::read_png_rgb(folder + "/shots/" + name + ".png");
     EXPECT_EQ(shown.pixels, testing::read_png_rgb(folder + "/replayed/" + name + ".png").pixels)
         << name;
   }

@@ -5,6 +5,8 @@
 namespace vortelan::realtime {
 namespace {
 
+using keys::GameKey;
+
 TEST(Pads, ButtonsAreTheGamesKeysByTheirPlaceOnThePad) {
   struct Case {
     SDL_GameControllerButton button;

@@ -39,6 +39,7 @@ namespace vortelan::realtime {
 namespace {
 
 using namespace std::chrono_literals;
+using picture::Image;
 using Memory = std::array<std::uint8_t, 0x4000>;
 
 // Generous limits for a slow machine: they only end a test that has gone wrong.

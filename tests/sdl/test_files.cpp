@@ -14,7 +14,7 @@ namespace vortelan::testing {
 namespace {
 
 // The libpng calls alone, since a failure jumps out of them.
-bool read_rows(std::FILE* file, realtime::Image& image) {
+bool read_rows(std::FILE* file, picture::Image& image) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -43,8 +43,8 @@ bool read_rows(std::FILE* file, realtime::Image& image) {
 
 }  // namespace
 
-realtime::Image read_png_rgb(const std::string& path) {
-  realtime::Image image;
+picture::Image read_png_rgb(const std::string& path) {
+  picture::Image image;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return image;
   if (!read_rows(file, image)) image = {};
@@ -52,7 +52,7 @@ realtime::Image read_png_rgb(const std::string& path) {
   return image;
 }
 
-std::array<std::uint8_t, 0x4000> memory_of(const realtime::Image& image) {
+std::array<std::uint8_t, 0x4000> memory_of(const picture::Image& image) {
   std::array<std::uint8_t, 0x4000> memory{};
   if (image.width != screen_width || image.height != screen_height) return memory;
   for (int y = 0; y < screen_height; ++y) {

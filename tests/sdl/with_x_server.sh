@@ -17,8 +17,10 @@ command -v Xvfb >/dev/null 2>&1 || skip "no X server: DISPLAY does not answer an
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-# Xvfb picks a free display itself and writes its number to the file once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/log" &
+# Xvfb picks a free display itself and writes its number to the file once it is ready. With
+# -noreset it stays as it is when its last client leaves: a reset turns away whoever connects
+# meanwhile, such as SDL opening its display a second time as it starts.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/log" &
 server=$!
 waited=0
 while [ ! -s "$folder/display" ] && kill -0 "$server" 2>/dev/null && [ "$waited" -lt 100 ]; do

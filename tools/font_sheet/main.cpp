@@ -2,8 +2,6 @@
 // pixels as squares on the grid of its 8x8 cell and labelled with its hex code, followed by
 // sample lines drawn at a smaller scale so that spacing, baselines and joins can be judged.
 
-#include <png.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "draw/code_page_852.hpp"
 #include "draw/glyph_table.hpp"
 #include "host/files/output.hpp"
+#include "host/picture/png.hpp"
 
 namespace {
 
@@ -66,11 +65,8 @@ class Image {
   Image(int width, int height)
       : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 3) {}
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const std::uint8_t* row(int y) const {
-    return &pixels_[static_cast<std::size_t>(y * width_) * 3];
-  }
+  // As RGB rows for the encoder.
+  vortelan::picture::Image picture() const { return {width_, height_, 3, pixels_}; }
 
   void fill(int x, int y, int w, int h, Rgb colour) {
     for (int py = y; py < y + h; ++py) {
@@ -165,30 +161,6 @@ Image draw_sheet() {
   return image;
 }
 
-// Writes `image` to the open `file`; libpng reports its own errors on stderr.
-bool write_png(std::FILE* file, const Image& image) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
-               static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height(); ++y) png_write_row(png, image.row(y));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
 void usage(std::FILE* to) {
   std::fputs(
       "usage: font_sheet OUTPUT.png\n"
@@ -219,12 +191,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "font_sheet: %s\n", output.error().c_str());
     return 1;
   }
-  const Image image = draw_sheet();
-  if (!write_png(output.stream(), image)) {
-    // A full disk stops the encoder too: then the file's own reason is the one to give.
-    const char* reason =
-        std::ferror(output.stream()) != 0 ? std::strerror(errno) : "the PNG encoder failed";
-    std::fprintf(stderr, "font_sheet: cannot write %s: %s\n", argv[1], reason);
+  std::vector<unsigned char> png;
+  std::string error;
+  if (!vortelan::picture::encode_png(draw_sheet().picture(), png, error)) {
+    std::fprintf(stderr, "font_sheet: cannot write %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  if (!output.write(png)) {
+    std::fprintf(stderr, "font_sheet: %s\n", output.error().c_str());
     return 1;
   }
   if (!output.commit()) {

@@ -25,8 +25,8 @@ std::string reason(int error) {
 
 GifRecorder::GifRecorder(files::Output& file)
     : file_(file),
-      shown_(std::make_unique<model::ScreenImage>()),
-      pending_(std::make_unique<model::ScreenImage>()) {}
+      shown_(std::make_unique<picture::IndexedScreen>()),
+      pending_(std::make_unique<picture::IndexedScreen>()) {}
 
 GifRecorder::~GifRecorder() {
   if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
@@ -58,8 +58,7 @@ bool GifRecorder::start() {
     error_ = "cannot write " + file_.path() + ": out of memory";
     return false;
   }
-  const bool described =
-      check(EGifPutScreenDesc(gif_, model::image_width, model::image_height, 8, 0, map));
+  const bool described = check(EGifPutScreenDesc(gif_, picture::width, picture::height, 8, 0, map));
   GifFreeMapObject(map);
   if (!described) return false;
   // Loop for ever.
@@ -69,7 +68,7 @@ bool GifRecorder::start() {
          check(EGifPutExtensionBlock(gif_, 3, loop)) && check(EGifPutExtensionTrailer(gif_));
 }
 
-void GifRecorder::screen(std::uint64_t time_ns, const model::ScreenImage& image) {
+void GifRecorder::screen(std::uint64_t time_ns, const picture::IndexedScreen& image) {
   const std::uint64_t at = time_ns / ns_per_hundredth;
   if (have_pending_ && at != pending_at_) {
     if (image == *pending_) return;
@@ -80,11 +79,11 @@ void GifRecorder::screen(std::uint64_t time_ns, const model::ScreenImage& image)
   have_pending_ = true;
 }
 
-void GifRecorder::emit(const model::ScreenImage& image, std::uint64_t delay) {
-  int left = model::image_width, top = model::image_height, right = -1, bottom = -1;
-  for (int y = 0; y < model::image_height; ++y) {
-    for (int x = 0; x < model::image_width; ++x) {
-      const int i = y * model::image_width + x;
+void GifRecorder::emit(const picture::IndexedScreen& image, std::uint64_t delay) {
+  int left = picture::width, top = picture::height, right = -1, bottom = -1;
+  for (int y = 0; y < picture::height; ++y) {
+    for (int x = 0; x < picture::width; ++x) {
+      const int i = y * picture::width + x;
       if (have_frames_ && image[i] == (*shown_)[i]) continue;
       left = std::min(left, x);
       right = std::max(right, x);
@@ -105,17 +104,17 @@ void GifRecorder::emit(const model::ScreenImage& image, std::uint64_t delay) {
   have_frames_ = true;
 }
 
-void GifRecorder::frame(int left, int top, int width, int height, const model::ScreenImage& image,
-                        int delay) {
+void GifRecorder::frame(int left, int top, int width, int height,
+                        const picture::IndexedScreen& image, int delay) {
   if (!error_.empty()) return;
   GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, NO_TRANSPARENT_COLOR};
   GifByteType extension[4];
   const auto length = static_cast<int>(EGifGCBToExtension(&control, extension));
   if (!check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, length, extension))) return;
   if (!check(EGifPutImageDesc(gif_, left, top, width, height, false, nullptr))) return;
-  GifPixelType line[model::image_width];
+  GifPixelType line[picture::width];
   for (int y = top; y < top + height; ++y) {
-    std::copy_n(image.begin() + y * model::image_width + left, width, line);
+    std::copy_n(image.begin() + y * picture::width + left, width, line);
     if (!check(EGifPutLine(gif_, line, width))) return;
   }
 }

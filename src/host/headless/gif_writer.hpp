@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/files/output.hpp"
-#include "host/model/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 
 struct GifFileType;
 
@@ -26,7 +26,7 @@ class GifRecorder {
   // Writes the GIF's header; false with error() set when the encoder fails.
   bool start();
   // The screen shows image from this time on; times do not decrease.
-  void screen(std::uint64_t time_ns, const model::ScreenImage& image);
+  void screen(std::uint64_t time_ns, const picture::IndexedScreen& image);
   // The run ended at this time. A last screen that was shown for less than a hundredth is left
   // out, unless it is the only one.
   bool finish(std::uint64_t end_ns);
@@ -34,15 +34,16 @@ class GifRecorder {
   const std::string& error() const { return error_; }
 
  private:
-  void emit(const model::ScreenImage& image, std::uint64_t delay);
-  void frame(int left, int top, int width, int height, const model::ScreenImage& image, int delay);
+  void emit(const picture::IndexedScreen& image, std::uint64_t delay);
+  void frame(int left, int top, int width, int height, const picture::IndexedScreen& image,
+             int delay);
   bool check(int result);
 
   files::Output& file_;
   GifFileType* gif_ = nullptr;
-  std::unique_ptr<model::ScreenImage> shown_;    // what the frames written so far show
-  std::unique_ptr<model::ScreenImage> pending_;  // the screen not yet written, from pending_at_
-  std::uint64_t pending_at_ = 0;                 // in hundredths
+  std::unique_ptr<picture::IndexedScreen> shown_;    // what the frames written so far show
+  std::unique_ptr<picture::IndexedScreen> pending_;  // the screen not yet written, from pending_at_
+  std::uint64_t pending_at_ = 0;                     // in hundredths
   bool have_pending_ = false;
   bool have_frames_ = false;
   std::string error_;

@@ -1,6 +1,6 @@
 #include "host/headless/headless_pc.hpp"
 
-#include "host/headless/png_writer.hpp"
+#include "host/picture/png.hpp"
 
 namespace vortelan::headless {
 
@@ -17,9 +17,10 @@ void HeadlessPc::take_shot(const std::string& name) {
   const auto found = recorders_.shots->find(name);
   if (found == recorders_.shots->end()) return;
   files::Output& output = *found->second;
-  model::capture_screen(*this, image_);
+  picture::capture_screen(*this, image_);
   std::vector<unsigned char> png;
-  if (!encode_png(image_, png)) {
+  std::string error;
+  if (!picture::encode_png(picture::indexed_image(image_), png, error)) {
     failure_ = "cannot write " + output.path() + ": the PNG encoder failed";
     stop();
   }
@@ -38,7 +39,7 @@ void HeadlessPc::advancing(std::uint64_t to_ns) {
 
 void HeadlessPc::record_screen() {
   if (recorders_.gif == nullptr || !take_screen_change()) return;
-  model::capture_screen(*this, image_);
+  picture::capture_screen(*this, image_);
   recorders_.gif->screen(time_ns(), image_);
 }
 

@@ -9,8 +9,8 @@
 #include "host/headless/script.hpp"
 #include "host/headless/trace.hpp"
 #include "host/headless/wav_writer.hpp"
-#include "host/model/screen_image.hpp"
 #include "host/model/virtual_pc.hpp"
+#include "host/picture/screen_pixels.hpp"
 
 namespace vortelan::headless {
 
@@ -52,7 +52,7 @@ class HeadlessPc final : public model::VirtualPc {
 
   Recorders recorders_;
   ScriptCommands& commands_;
-  model::ScreenImage image_{};
+  picture::IndexedScreen image_{};
   std::string failure_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "host/keys/game_keys.hpp"
+
 namespace vortelan::headless {
 
 namespace {
@@ -11,13 +13,6 @@ using Kind = model::TimedCommand::Kind;
 
 constexpr std::uint64_t ns_per_ms = 1'000'000;
 constexpr std::size_t max_quoted_length = 40;
-
-struct Key {
-  std::string_view name;
-  std::uint8_t make;
-};
-constexpr Key keys[] = {{"space", 0x39}, {"esc", 0x01}, {"1", 0x02}, {"2", 0x03}};
-constexpr std::uint8_t break_bit = 0x80;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -104,11 +99,9 @@ bool key_byte(std::string_view verb, std::string_view name, std::uint8_t& byte,
     message = std::string(verb) + " needs a key: space, esc, 1 or 2";
     return false;
   }
-  for (const Key& key : keys) {
-    if (key.name == name) {
-      byte = verb == "down" ? key.make : static_cast<std::uint8_t>(key.make | break_bit);
-      return true;
-    }
+  if (const auto key = keys::key_named(name)) {
+    byte = verb == "down" ? keys::make_code(*key) : keys::break_code(*key);
+    return true;
   }
   message = "unknown key " + quoted(name) + ": expected space, esc, 1 or 2";
   return false;

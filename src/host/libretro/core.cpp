@@ -13,7 +13,7 @@
 #include "host/libretro/game_runner.hpp"
 #include "host/libretro/input_map.hpp"
 #include "host/libretro/session.hpp"
-#include "host/model/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 
 #ifndef VORTELAN_VERSION
 #define VORTELAN_VERSION "unknown"
@@ -57,11 +57,9 @@ struct Core {
 
   GameRunner runner;
   FrameAudio audio{model::SpeakerFilter::on};
-  KeyBytes key_bytes;
+  keys::HeldKeys held;
   std::vector<std::uint8_t> bytes;  // for the coming frame
-  model::ScreenImage image{};
-  std::vector<std::uint32_t> pixels =
-      std::vector<std::uint32_t>(model::image_width * model::image_height);
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(picture::pixel_count);
   std::vector<std::int16_t> samples;
 
   void read_options();
@@ -91,7 +89,7 @@ void Core::start(const Session& session) {
   runner.restart(session);
   audio.start(session.frames());
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
-  key_bytes.game_holds(keys_held_after(session));
+  held.game_holds(keys_held_after(session));
   bytes.clear();
   // A session that had ended was the frontend's to close, when it did.
   shutdown_asked = runner.exited();
@@ -117,7 +115,7 @@ void Core::run() {
   if (environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) read_options();
 
   input_poll();
-  key_bytes.pad(keys_of_pad(read_pad()), bytes);
+  hold_pad(held, read_pad(), bytes);
   for (const std::uint8_t byte : bytes) {
     log(RETRO_LOG_DEBUG, "run %llu, frame %u: key byte 0x%02X", runs, runner.session().frames(),
         byte);
@@ -128,14 +126,11 @@ void Core::run() {
 
   // Most frames show what the last one did.
   if (runner.pc().take_screen_change()) {
-    model::capture_screen(runner.pc(), image);
-    for (std::size_t i = 0; i < image.size(); ++i) {
-      const model::Rgb c = model::mode5_colours[image[i]];
-      pixels[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
-    }
+    picture::to_xrgb(picture::screen_of(runner.pc()),
+                     std::span<std::uint32_t, picture::pixel_count>(pixels));
   }
-  video_refresh(pixels.data(), model::image_width, model::image_height,
-                model::image_width * sizeof(std::uint32_t));
+  video_refresh(pixels.data(), picture::width, picture::height,
+                picture::width * sizeof(std::uint32_t));
   audio.render_frame(samples);
   audio_batch(samples.data(), samples.size() / 2);
   ++runs;
@@ -148,7 +143,7 @@ void Core::run() {
 }
 
 void keyboard_event(bool down, unsigned keycode, std::uint32_t, std::uint16_t) {
-  if (core) core->key_bytes.keyboard(game_key_of_keyboard(keycode), down, core->bytes);
+  if (core) hold_keyboard(core->held, keycode, down, core->bytes);
 }
 
 void set_options() {
@@ -186,12 +181,12 @@ void set_options() {
 }
 
 void describe_input() {
-  constexpr const char* what_keys_do[game_key_count] = {
+  constexpr const char* what_keys_do[keys::game_key_count] = {
       "Space (smoke)", "Esc (health warning, quit)", "1 (yes, normal mode)", "2 (no, cancer mode)"};
   static retro_input_descriptor descriptors[pad_buttons.size() + 1] = {};
   for (std::size_t i = 0; i < pad_buttons.size(); ++i) {
     descriptors[i] = {0, RETRO_DEVICE_JOYPAD, 0, pad_buttons[i].id,
-                      what_keys_do[pad_buttons[i].key]};
+                      what_keys_do[keys::index_of(pad_buttons[i].key)]};
   }
   environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, descriptors);
 }
@@ -252,8 +247,8 @@ RETRO_API void retro_get_system_info(retro_system_info* info) {
 
 RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
   *info = {};
-  info->geometry.base_width = info->geometry.max_width = vortelan::model::image_width;
-  info->geometry.base_height = info->geometry.max_height = vortelan::model::image_height;
+  info->geometry.base_width = info->geometry.max_width = vortelan::picture::width;
+  info->geometry.base_height = info->geometry.max_height = vortelan::picture::height;
   info->geometry.aspect_ratio = 4.0f / 3.0f;
   info->timing.fps = frames_per_second;
   info->timing.sample_rate = vortelan::model::Synth::sample_rate;

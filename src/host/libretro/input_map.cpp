@@ -2,86 +2,114 @@
 
 #include <libretro-common/libretro.h>
 
-#include "machine/keyboard.hpp"
+#include <algorithm>
 
 namespace vortelan::libretro {
 
 namespace {
 
-constexpr std::uint8_t make_codes[game_key_count] = {scan_space, scan_escape, scan_1, scan_2};
-
-constexpr bool pressed(std::uint16_t buttons, unsigned id) {
-  return (buttons >> id & 1) != 0;
+// The pad of the libretro API, by the places of its buttons. It has no Guide: the frontend keeps
+// that button for its own menu.
+constexpr std::optional<unsigned> retro_pad_id(keys::PadControl control) {
+  using keys::PadControl;
+  switch (control) {
+    case PadControl::face_bottom:
+      return RETRO_DEVICE_ID_JOYPAD_B;
+    case PadControl::face_right:
+      return RETRO_DEVICE_ID_JOYPAD_A;
+    case PadControl::face_left:
+      return RETRO_DEVICE_ID_JOYPAD_Y;
+    case PadControl::face_top:
+      return RETRO_DEVICE_ID_JOYPAD_X;
+    case PadControl::dpad_up:
+      return RETRO_DEVICE_ID_JOYPAD_UP;
+    case PadControl::dpad_down:
+      return RETRO_DEVICE_ID_JOYPAD_DOWN;
+    case PadControl::dpad_left:
+      return RETRO_DEVICE_ID_JOYPAD_LEFT;
+    case PadControl::dpad_right:
+      return RETRO_DEVICE_ID_JOYPAD_RIGHT;
+    case PadControl::left_trigger:
+      return RETRO_DEVICE_ID_JOYPAD_L2;
+    case PadControl::right_trigger:
+      return RETRO_DEVICE_ID_JOYPAD_R2;
+    case PadControl::back:
+      return RETRO_DEVICE_ID_JOYPAD_SELECT;
+    case PadControl::start:
+      return RETRO_DEVICE_ID_JOYPAD_START;
+    case PadControl::guide:
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
+
+constexpr std::array<PadButton, keys::pad_bindings.size()> buttons_of_the_bindings() {
+  std::array<PadButton, keys::pad_bindings.size()> buttons{};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    buttons[i] = {retro_pad_id(keys::pad_bindings[i].control).value(), keys::pad_bindings[i].key};
+  }
+  std::sort(buttons.begin(), buttons.end(),
+            [](const PadButton& a, const PadButton& b) { return a.id < b.id; });
+  return buttons;
+}
+
+// Made as the library loads, so that a binding the RetroPad cannot hold fails the build.
+constexpr auto bound_buttons = buttons_of_the_bindings();
+
+// The pad, as a device of the held keys beside the keyboard.
+constexpr std::int32_t pad_device = 0;
 
 }  // namespace
 
-const std::array<PadButton, 8> pad_buttons = {{
-    {RETRO_DEVICE_ID_JOYPAD_B, key_space},
-    {RETRO_DEVICE_ID_JOYPAD_Y, key_1},
-    {RETRO_DEVICE_ID_JOYPAD_SELECT, key_escape},
-    {RETRO_DEVICE_ID_JOYPAD_LEFT, key_1},
-    {RETRO_DEVICE_ID_JOYPAD_RIGHT, key_2},
-    {RETRO_DEVICE_ID_JOYPAD_A, key_escape},
-    {RETRO_DEVICE_ID_JOYPAD_X, key_2},
-    {RETRO_DEVICE_ID_JOYPAD_R2, key_space},
-}};
+const std::array<PadButton, keys::pad_bindings.size()> pad_buttons = bound_buttons;
 
-KeySet keys_of_pad(std::uint16_t buttons) {
-  KeySet keys{};
+void hold_pad(keys::HeldKeys& held, std::uint16_t buttons, std::vector<std::uint8_t>& bytes) {
+  std::array<keys::HeldKeys::Control, pad_buttons.size()> pressed{};
+  std::size_t count = 0;
   for (const PadButton& button : pad_buttons) {
-    if (pressed(buttons, button.id)) keys[button.key] = true;
+    if ((buttons >> button.id & 1) != 0) {
+      pressed[count++] = {static_cast<std::int32_t>(button.id), button.key};
+    }
   }
-  return keys;
+  held.hold_exactly(pad_device, std::span(pressed.data(), count), bytes);
 }
 
-GameKey game_key_of_keyboard(unsigned keycode) {
+std::optional<keys::GameKey> game_key_of_keyboard(unsigned keycode) {
   switch (keycode) {
     case RETROK_SPACE:
-      return key_space;
+      return keys::GameKey::space;
     case RETROK_ESCAPE:
-      return key_escape;
+      return keys::GameKey::escape;
     case RETROK_1:
-      return key_1;
+      return keys::GameKey::one;
     case RETROK_2:
-      return key_2;
+      return keys::GameKey::two;
     default:
-      return game_key_count;
+      return std::nullopt;
   }
 }
 
-KeySet keys_held_after(const Session& session) {
-  KeySet held{};
+void hold_keyboard(keys::HeldKeys& held, unsigned keycode, bool down,
+                   std::vector<std::uint8_t>& bytes) {
+  const auto key = game_key_of_keyboard(keycode);
+  if (!key) return;
+  const auto control = static_cast<std::int32_t>(keycode);
+  if (down) {
+    held.press(keys::keyboard_device, control, *key, false, bytes);
+  } else {
+    held.release(keys::keyboard_device, control, bytes);
+  }
+}
+
+keys::KeySet keys_held_after(const Session& session) {
+  keys::KeySet held{};
   for (std::size_t i = 0; i < session.size(); ++i) {
     const std::uint8_t byte = session.key(i).byte;
-    for (std::size_t key = 0; key < game_key_count; ++key) {
-      if ((byte & static_cast<std::uint8_t>(~scan_break_bit)) == make_codes[key]) {
-        held[key] = (byte & scan_break_bit) == 0;
-      }
+    if (const auto key = keys::key_of_scan_code(byte)) {
+      held[keys::index_of(*key)] = (byte & scan_break_bit) == 0;
     }
   }
   return held;
-}
-
-void KeyBytes::pad(const KeySet& held, std::vector<std::uint8_t>& bytes) {
-  pad_ = held;
-  update(bytes);
-}
-
-void KeyBytes::keyboard(GameKey key, bool down, std::vector<std::uint8_t>& bytes) {
-  if (key >= game_key_count) return;
-  keyboard_[key] = down;
-  update(bytes);
-}
-
-void KeyBytes::update(std::vector<std::uint8_t>& bytes) {
-  for (std::size_t key = 0; key < game_key_count; ++key) {
-    const bool held = pad_[key] || keyboard_[key];
-    if (held == sent_[key]) continue;
-    sent_[key] = held;
-    bytes.push_back(held ? make_codes[key]
-                         : static_cast<std::uint8_t>(make_codes[key] | scan_break_bit));
-  }
 }
 
 }  // namespace vortelan::libretro

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "machine/keyboard.hpp"
+#include "host/keys/game_keys.hpp"
 
 namespace vortelan::libretro {
 
@@ -38,8 +38,7 @@ std::uint32_t crc_of(std::uint32_t crc, const std::uint8_t* bytes, std::size_t c
 
 // Only the make and break codes of the four keys ever reach the PC from the frontend.
 bool is_key_byte(std::uint8_t byte) {
-  const std::uint8_t make = byte & static_cast<std::uint8_t>(~scan_break_bit);
-  return make == scan_space || make == scan_escape || make == scan_1 || make == scan_2;
+  return keys::key_of_scan_code(byte).has_value();
 }
 
 }  // namespace

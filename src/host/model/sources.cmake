@@ -5,6 +5,5 @@ set(VORTELAN_MODEL_SOURCES
   model_pc.cpp
   virtual_pc.cpp
   synth.cpp
-  screen_image.cpp
 )
 list(TRANSFORM VORTELAN_MODEL_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "machine/keyboard.hpp"
+#include "host/keys/game_keys.hpp"
 
 namespace vortelan::realtime {
 
@@ -15,24 +15,10 @@ std::string script_time(std::uint64_t time_ns) {
 }
 
 std::string key_byte_command(std::uint8_t byte) {
-  const char* key = nullptr;
-  switch (byte & ~scan_break_bit) {
-    case scan_space:
-      key = "space";
-      break;
-    case scan_escape:
-      key = "esc";
-      break;
-    case scan_1:
-      key = "1";
-      break;
-    case scan_2:
-      key = "2";
-      break;
-    default:
-      break;
+  if (const auto key = keys::key_of_scan_code(byte)) {
+    return std::string((byte & scan_break_bit) != 0 ? "up " : "down ") +
+           std::string(keys::script_name(*key));
   }
-  if (key != nullptr) return std::string((byte & scan_break_bit) != 0 ? "up " : "down ") + key;
   char text[16];
   std::snprintf(text, sizeof text, "byte %02X", byte);
   return text;

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "host/files/output.hpp"
+#include "host/picture/png.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/realtime/png_file.hpp"
 #include "host/realtime/session_recorder.hpp"
 
@@ -189,7 +191,7 @@ void DesktopPc::save_screenshot() {
   const std::string name = new_screenshot_name(folder);
   const std::string path = folder + "/" + name + ".png";
   std::vector<unsigned char> png;
-  if (!encode_png(screen_image(screen(), video_mode().number == model::mode5), png, error) ||
+  if (!picture::encode_png(picture::rgb_image(picture::screen_of(*this)), png, error) ||
       !files::write_whole_file(path, png, error)) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/realtime/held_keys.hpp"
+#include "host/keys/held_keys.hpp"
 #include "host/realtime/real_time_pc.hpp"
 #include "host/realtime/run_clock.hpp"
 #include "host/realtime/timing_log.hpp"
@@ -57,7 +57,7 @@ class DesktopPc : public RealTimePc {
   const StopSignals& signals_;
   TimingLog& log_;
   DesktopPcSettings settings_;
-  HeldKeys held_;
+  keys::HeldKeys held_;
   KeyboardMap keys_{held_};
   Pads pads_{held_};
   DisplayConnection display_;

@@ -7,8 +7,8 @@ namespace vortelan::realtime {
 namespace {
 constexpr SDL_Scancode game_keys[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_1,
                                       SDL_SCANCODE_2};
-constexpr GameKey keys_of_the_game[] = {GameKey::space, GameKey::escape, GameKey::one,
-                                        GameKey::two};
+constexpr keys::GameKey keys_of_the_game[] = {keys::GameKey::space, keys::GameKey::escape,
+                                              keys::GameKey::one, keys::GameKey::two};
 }  // namespace
 
 HostAction KeyboardMap::translate(const KeyEvent& event, std::vector<std::uint8_t>& bytes) {
@@ -24,9 +24,9 @@ HostAction KeyboardMap::translate(const KeyEvent& event, std::vector<std::uint8_
     // A key let go while the window did not have the keyboard was let go already, and sends
     // nothing more.
     if (event.down) {
-      held_.press(keyboard_device, event.scancode, keys_of_the_game[i], event.repeat, bytes);
+      held_.press(keys::keyboard_device, event.scancode, keys_of_the_game[i], event.repeat, bytes);
     } else {
-      held_.release(keyboard_device, event.scancode, bytes);
+      held_.release(keys::keyboard_device, event.scancode, bytes);
     }
   }
   return HostAction::none;

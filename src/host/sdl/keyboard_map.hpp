@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/realtime/held_keys.hpp"
+#include "host/keys/held_keys.hpp"
 #include "host/realtime/host_action.hpp"
 
 namespace vortelan::realtime {
@@ -24,13 +24,13 @@ struct KeyEvent {
 // the pads hold, in the keys shared with them.
 class KeyboardMap {
  public:
-  explicit KeyboardMap(HeldKeys& held) : held_(held) {}
+  explicit KeyboardMap(keys::HeldKeys& held) : held_(held) {}
 
   // Appends the bytes the event sends to the game; says what the window should do.
   HostAction translate(const KeyEvent& event, std::vector<std::uint8_t>& bytes);
 
  private:
-  HeldKeys& held_;
+  keys::HeldKeys& held_;
 };
 
 }  // namespace vortelan::realtime

@@ -5,33 +5,53 @@
 namespace vortelan::realtime {
 
 namespace {
-// The right trigger is Space past half its travel, and lets go below a quarter, so that a
+// The right trigger holds its key past half its travel, and lets go below a quarter, so that a
 // finger resting near the middle does not chatter.
 constexpr Sint16 trigger_press = 16385;
 constexpr Sint16 trigger_release = 8192;
 // The trigger's hold, told apart from the buttons' on the same pad.
 constexpr std::int32_t trigger_control = SDL_CONTROLLER_BUTTON_MAX + 1;
-}  // namespace
 
-std::optional<GameKey> pad_button_key(SDL_GameControllerButton button) {
+// SDL names the face buttons as one maker's pad letters them: A at the bottom, B at the right,
+// X at the left and Y at the top.
+std::optional<keys::PadControl> control_of(SDL_GameControllerButton button) {
+  using keys::PadControl;
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      return GameKey::space;
-    case SDL_CONTROLLER_BUTTON_X:
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return GameKey::one;
-    case SDL_CONTROLLER_BUTTON_Y:
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return GameKey::two;
+      return PadControl::face_bottom;
     case SDL_CONTROLLER_BUTTON_B:
+      return PadControl::face_right;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadControl::face_left;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadControl::face_top;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadControl::dpad_up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadControl::dpad_down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadControl::dpad_left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadControl::dpad_right;
     case SDL_CONTROLLER_BUTTON_BACK:
-      return GameKey::escape;
+      return PadControl::back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadControl::start;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return PadControl::guide;
     default:
       return std::nullopt;
   }
 }
 
-Pads::Pads(HeldKeys& held) : held_(held) {
+}  // namespace
+
+std::optional<keys::GameKey> pad_button_key(SDL_GameControllerButton button) {
+  const auto control = control_of(button);
+  return control ? keys::pad_key(*control) : std::nullopt;
+}
+
+Pads::Pads(keys::HeldKeys& held) : held_(held) {
   // Pads already there when it starts come as events of their arrival.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -80,12 +100,14 @@ void Pads::handle(const SDL_Event& event, std::vector<std::uint8_t>& bytes) {
     }
     case SDL_CONTROLLERAXISMOTION: {
       if (event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
+      const auto key = keys::pad_key(keys::PadControl::right_trigger);
+      if (!key) break;
       const SDL_JoystickID id = event.caxis.which;
       const bool down =
           std::find(triggers_down_.begin(), triggers_down_.end(), id) != triggers_down_.end();
       if (!down && event.caxis.value >= trigger_press) {
         triggers_down_.push_back(id);
-        held_.press(id, trigger_control, GameKey::space, false, bytes);
+        held_.press(id, trigger_control, *key, false, bytes);
       } else if (down && event.caxis.value < trigger_release) {
         std::erase(triggers_down_, id);
         held_.release(id, trigger_control, bytes);

@@ -6,21 +6,19 @@
 #include <optional>
 #include <vector>
 
-#include "host/realtime/held_keys.hpp"
+#include "host/keys/held_keys.hpp"
 
 namespace vortelan::realtime {
 
-// The game's key for a pad's button, by its place on the pad: the bottom face button is Space,
-// the left and top ones (and the d-pad's left and right) are 1 and 2, the right one and Back
-// are Esc.
-std::optional<GameKey> pad_button_key(SDL_GameControllerButton button);
+// The game's key for a pad's button, by its place on the pad, as every host maps pads.
+std::optional<keys::GameKey> pad_button_key(SDL_GameControllerButton button);
 
 // The game controllers that come and go while the game runs, through SDL's game controller
 // API: each opened when it comes, its held buttons let go when it goes. Their buttons hold the
 // game's keys alongside the keyboard.
 class Pads {
  public:
-  explicit Pads(HeldKeys& held);
+  explicit Pads(keys::HeldKeys& held);
   ~Pads();
   Pads(const Pads&) = delete;
   Pads& operator=(const Pads&) = delete;
@@ -34,7 +32,7 @@ class Pads {
   void add(int device_index);
   void remove(SDL_JoystickID id, std::vector<std::uint8_t>& bytes);
 
-  HeldKeys& held_;
+  keys::HeldKeys& held_;
   bool started_ = false;
   std::vector<SDL_GameController*> open_;
   std::vector<SDL_JoystickID> triggers_down_;

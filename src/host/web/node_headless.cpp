@@ -16,8 +16,8 @@
 #include "game/texts.hpp"
 #include "host/headless/script.hpp"
 #include "host/headless/trace.hpp"
-#include "host/model/screen_image.hpp"
 #include "host/model/virtual_pc.hpp"
+#include "host/picture/screen_pixels.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ class NodePc final : public model::VirtualPc {
 
  protected:
   void take_shot(const std::string& name) override {
-    model::capture_screen(*this, image_);
+    picture::capture_screen(*this, image_);
     std::ofstream file(shots_ + "/" + name + ".screen", std::ios::binary);
     file.write(reinterpret_cast<const char*>(image_.data()),
                static_cast<std::streamsize>(image_.size()));
@@ -49,7 +49,7 @@ class NodePc final : public model::VirtualPc {
 
  private:
   std::string shots_;
-  model::ScreenImage image_{};
+  picture::IndexedScreen image_{};
 };
 
 int usage(const char* message) {

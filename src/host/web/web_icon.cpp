@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vortelan_icon.js: SIZE is from 16 to 1024\n");
     return 2;
   }
-  const vortelan::realtime::Image icon = vortelan::packaging::draw_icon(size);
+  const vortelan::picture::Image icon = vortelan::packaging::draw_icon(size);
   std::FILE* file = std::fopen(argv[2], "wb");
   bool written = file != nullptr &&
                  std::fwrite(icon.pixels.data(), 1, icon.pixels.size(), file) == icon.pixels.size();

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "machine/graphics.hpp"
+#include "host/picture/screen_pixels.hpp"
 
 // The page's side of the host: Module.host, set up by the page's script before the module
 // starts. Times are in ms from the start of the run, as doubles: exact to well below a
@@ -31,27 +31,6 @@ std::uint64_t now_ns() {
 
 }  // namespace
 
-void WebPc::to_rgba(const std::uint8_t* memory, bool graphics, std::uint8_t* rgba) {
-  if (!graphics) {
-    for (int i = 0; i < screen_width * screen_height; ++i) {
-      rgba[4 * i] = rgba[4 * i + 1] = rgba[4 * i + 2] = 0;
-      rgba[4 * i + 3] = 0xFF;
-    }
-    return;
-  }
-  for (int y = 0; y < screen_height; ++y) {
-    const std::uint8_t* row = memory + (y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row;
-    std::uint8_t* out = rgba + 4 * screen_width * y;
-    for (int x = 0; x < screen_width; ++x) {
-      const model::Rgb c = model::mode5_colours[(row[x >> 2] >> (6 - 2 * (x & 3))) & 3];
-      *out++ = c.r;
-      *out++ = c.g;
-      *out++ = c.b;
-      *out++ = 0xFF;
-    }
-  }
-}
-
 void WebPc::arrive() {
   set_time(now_ns());
   // Each byte is due at the time of its key event, so a press and its release keep their
@@ -66,7 +45,7 @@ void WebPc::arrive() {
 void WebPc::present() {
   if (!screen_pending_) return;
   screen_pending_ = false;
-  to_rgba(screen(), video_mode().number == model::mode5, rgba_);
+  picture::to_rgba(picture::screen_of(*this), rgba_);
   vortelan_host_present(rgba_);
 }
 

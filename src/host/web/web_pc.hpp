@@ -15,9 +15,6 @@ class WebPc final : public model::ModelPc {
  public:
   explicit WebPc(std::uint32_t start_tick) : ModelPc(start_tick) {}
 
-  // The screen as 320x200 RGBA pixels, row by row; black outside mode 5.
-  static void to_rgba(const std::uint8_t* video_memory, bool graphics, std::uint8_t* rgba);
-
  protected:
   void arrive() override;
   void wait(std::uint64_t next_tick_ns) override;

@@ -87,7 +87,7 @@ bool GameWindow::open(const wchar_t* title, int width, int height, realtime::Asp
   return true;
 }
 
-void GameWindow::show(const model::ScreenImage& image) {
+void GameWindow::show(const picture::IndexedScreen& image) {
   pixels_ = image;
   if (HDC dc = GetDC(window_)) {
     paint(dc);

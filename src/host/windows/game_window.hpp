@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/model/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/realtime/screen_layout.hpp"
 #include "host/windows/key_messages.hpp"
 
@@ -40,7 +40,7 @@ class GameWindow {
   bool open(const wchar_t* title, int width, int height, realtime::Aspect aspect, bool fullscreen,
             WindowListener& listener, std::string& error);
 
-  void show(const model::ScreenImage& image);
+  void show(const picture::IndexedScreen& image);
   void toggle_fullscreen();
   bool fullscreen() const { return fullscreen_; }
   // The client area's size while windowed, as the player left it.
@@ -68,7 +68,7 @@ class GameWindow {
   WINDOWPLACEMENT placement_{};
   Bitmap bitmap_{};
   // What the window paints, kept for the system's requests to paint it again.
-  model::ScreenImage pixels_{};
+  picture::IndexedScreen pixels_{};
 };
 
 }  // namespace vortelan::windows

@@ -1,24 +1,10 @@
 #include "host/windows/key_messages.hpp"
 
-#include "machine/keyboard.hpp"
-
 namespace vortelan::windows {
 
 namespace {
 
-using realtime::GameKey;
 using realtime::HostAction;
-
-struct GameKeyPlace {
-  std::uint8_t scan_code;
-  GameKey key;
-};
-constexpr GameKeyPlace game_keys[] = {
-    {scan_space, GameKey::space},
-    {scan_escape, GameKey::escape},
-    {scan_1, GameKey::one},
-    {scan_2, GameKey::two},
-};
 
 // Bits of a key message's lParam.
 constexpr unsigned scan_code_shift = 16;
@@ -44,15 +30,14 @@ HostAction KeyMessages::translate(const KeyMessage& message, std::vector<std::ui
   }
   if ((message.flags & extended_bit) != 0) return HostAction::none;
   const auto scan_code = static_cast<std::uint8_t>(message.flags >> scan_code_shift);
-  for (const GameKeyPlace& place : game_keys) {
-    if (scan_code != place.scan_code) continue;
-    // A key let go while the window did not have the keyboard was let go already: it is no
-    // longer held, and its break sends nothing.
-    if (message.down) {
-      held_.press(realtime::keyboard_device, scan_code, place.key, was_down, bytes);
-    } else {
-      held_.release(realtime::keyboard_device, scan_code, bytes);
-    }
+  const auto key = keys::key_of_make_code(scan_code);
+  if (!key) return HostAction::none;
+  // A key let go while the window did not have the keyboard was let go already: it is no
+  // longer held, and its break sends nothing.
+  if (message.down) {
+    held_.press(keys::keyboard_device, scan_code, *key, was_down, bytes);
+  } else {
+    held_.release(keys::keyboard_device, scan_code, bytes);
   }
   return HostAction::none;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/realtime/held_keys.hpp"
+#include "host/keys/held_keys.hpp"
 #include "host/realtime/host_action.hpp"
 
 namespace vortelan::windows {
@@ -29,7 +29,7 @@ class KeyMessages {
   void release_all(std::vector<std::uint8_t>& bytes);
 
  private:
-  realtime::HeldKeys held_;
+  keys::HeldKeys held_;
 };
 
 }  // namespace vortelan::windows

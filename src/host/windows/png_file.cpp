@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/realtime/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/windows/text.hpp"
 #include "machine/graphics.hpp"
 
@@ -43,7 +43,7 @@ std::string failure(const char* what, HRESULT result) {
 constexpr UINT stride = screen_width * 3;
 
 std::vector<BYTE> bgr_pixels(const std::uint8_t* video_memory, bool graphics_mode) {
-  realtime::Image image = realtime::screen_image(video_memory, graphics_mode);
+  picture::Image image = picture::rgb_image({video_memory, graphics_mode});
   for (std::size_t at = 0; at + 2 < image.pixels.size(); at += 3) {
     std::swap(image.pixels[at], image.pixels[at + 2]);
   }

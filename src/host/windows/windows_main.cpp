@@ -73,7 +73,7 @@ int play(const Settings& stored, const Settings& run, SessionRecorder* recorder,
     return 1;
   }
   // The screen of a PC just switched on: black, until the game sets its mode.
-  window.show(model::ScreenImage{});
+  window.show(picture::IndexedScreen{});
 
   clock.start();
   audio.start();

@@ -132,7 +132,7 @@ void WindowsPc::save_screenshot() {
 }
 
 void WindowsPc::show() {
-  model::capture_screen(*this, image_);
+  picture::capture_screen(*this, image_);
   window_.show(image_);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/model/screen_image.hpp"
+#include "host/picture/screen_pixels.hpp"
 #include "host/realtime/real_time_pc.hpp"
 #include "host/realtime/run_clock.hpp"
 #include "host/windows/game_window.hpp"
@@ -50,7 +50,7 @@ class WindowsPc final : public realtime::RealTimePc, public WindowListener {
   bool pause_when_away_;
   KeyMessages keys_;
   std::vector<std::uint8_t> bytes_;
-  model::ScreenImage image_{};
+  picture::IndexedScreen image_{};
   bool quit_ = false;
   bool screenshot_wanted_ = false;
   bool focused_ = true;

@@ -1,0 +1,67 @@
+#include "host/picture/screen_pixels.hpp"
+
+namespace vortelan::picture {
+
+namespace {
+
+// Walks the screen once, in the order of its pixels, handing each one's colour number to
+// `put` with the pixel's index.
+template <typename Put>
+void for_each_pixel(Screen screen, Put put) {
+  if (!screen.graphics) {
+    for (std::size_t i = 0; i < pixel_count; ++i) put(i, 0);
+    return;
+  }
+  std::size_t i = 0;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row =
+        screen.video_memory + (y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row;
+    for (int x = 0; x < width; ++x, ++i) {
+      put(i, static_cast<std::uint8_t>((row[x >> 2] >> (6 - 2 * (x & 3))) & 3));
+    }
+  }
+}
+
+}  // namespace
+
+void to_indexed(Screen screen, IndexedScreen& out) {
+  for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) { out[i] = colour; });
+}
+
+void to_rgb(Screen screen, std::span<std::uint8_t, pixel_count * 3> out) {
+  for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) {
+    const model::Rgb& c = model::mode5_colours[colour];
+    out[3 * i] = c.r;
+    out[3 * i + 1] = c.g;
+    out[3 * i + 2] = c.b;
+  });
+}
+
+void to_rgba(Screen screen, std::span<std::uint8_t, pixel_count * 4> out) {
+  for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) {
+    const model::Rgb& c = model::mode5_colours[colour];
+    out[4 * i] = c.r;
+    out[4 * i + 1] = c.g;
+    out[4 * i + 2] = c.b;
+    out[4 * i + 3] = 0xFF;
+  });
+}
+
+void to_xrgb(Screen screen, std::span<std::uint32_t, pixel_count> out) {
+  for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) {
+    const model::Rgb& c = model::mode5_colours[colour];
+    out[i] = std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+  });
+}
+
+Image rgb_image(Screen screen) {
+  Image image{width, height, 3, std::vector<std::uint8_t>(pixel_count * 3)};
+  to_rgb(screen, std::span<std::uint8_t, pixel_count * 3>(image.pixels.data(), pixel_count * 3));
+  return image;
+}
+
+Image indexed_image(const IndexedScreen& screen) {
+  return {width, height, 1, std::vector<std::uint8_t>(screen.begin(), screen.end())};
+}
+
+}  // namespace vortelan::picture
