@@ -6,6 +6,10 @@ namespace {
 
 using u32 = std::uint32_t;
 
+// The helpers that every addition and multiplication runs through are inlined (always_inline,
+// as the 16-bit build optimises for size): on a 386 a call and its 64-bit arguments cost about
+// as much as the helper's own work, and this is what the death ring spends its time in.
+
 constexpr Bits fraction_mask = 0x000FFFFFFFFFFFFFull;
 constexpr Bits implicit_bit = 0x0010000000000000ull;
 constexpr Bits quiet_bit = 0x0008000000000000ull;
@@ -35,7 +39,7 @@ int leading_zeros(Bits x) {
 
 // x >> n with every bit shifted out kept as a 1 in bit 0, so that rounding still sees that
 // the value lay above the bits kept.
-Bits shift_right_sticky(Bits x, int n) {
+[[gnu::always_inline]] inline Bits shift_right_sticky(Bits x, int n) {
   if (n == 0) return x;
   if (n >= 64) return x != 0 ? 1 : 0;
   return (x >> n) | ((x << (64 - n)) != 0 ? 1 : 0);
@@ -56,6 +60,13 @@ void multiply_wide(Bits x, Bits y, Bits& high, Bits& low) {
   high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
 }
 
+// Whether both are normal numbers: neither zero, subnormal, infinite nor NaN. The operations
+// take a short path then, as they do for nearly every operand that the game gives them.
+bool both_normal(Bits a, Bits b) {
+  return static_cast<unsigned>(biased_exponent(a) - 1) < infinite_exponent - 1 &&
+         static_cast<unsigned>(biased_exponent(b) - 1) < infinite_exponent - 1;
+}
+
 // A finite value between operations: significand * 2^(exponent - 1023 - 62), the biased
 // exponent allowed to go below 1. A normalised significand has its leading 1 at bit 62,
 // leaving ten bits below the 53 that a double keeps for rounding to look at.
@@ -67,7 +78,7 @@ constexpr int significand_shift = 10;
 constexpr Bits leading_one = 1ull << 62;
 
 // a is finite and not zero; a subnormal comes out normalised.
-Unpacked unpack(Bits a) {
+[[gnu::always_inline]] inline Unpacked unpack(Bits a) {
   int exponent = biased_exponent(a);
   Bits m = a & fraction_mask;
   if (exponent == 0) {
@@ -82,7 +93,7 @@ Unpacked unpack(Bits a) {
 
 // Rounds a normalised value to nearest, ties to even, and packs it: infinity when it is too
 // large, a subnormal or zero when too small.
-Bits round_and_pack(Bits sign, int exponent, Bits significand) {
+[[gnu::always_inline]] inline Bits round_and_pack(Bits sign, int exponent, Bits significand) {
   if (exponent >= infinite_exponent) return sign | infinity;
   if (exponent <= 0) {
     significand = shift_right_sticky(significand, 1 - exponent);
@@ -111,13 +122,15 @@ Bits quiet(Bits nan) {
 }  // namespace
 
 Bits add(Bits a, Bits b) {
-  if (is_nan(a)) return quiet(a);
-  if (is_nan(b)) return quiet(b);
-  if (is_infinite(a)) return is_infinite(b) && ((a ^ b) & sign_bit) != 0 ? default_nan : a;
-  if (is_infinite(b)) return b;
-  // -0 + -0 is -0; any other sum of zeros is +0.
-  if (is_zero(b)) return is_zero(a) ? (a & b) : a;
-  if (is_zero(a)) return b;
+  if (!both_normal(a, b)) {
+    if (is_nan(a)) return quiet(a);
+    if (is_nan(b)) return quiet(b);
+    if (is_infinite(a)) return is_infinite(b) && ((a ^ b) & sign_bit) != 0 ? default_nan : a;
+    if (is_infinite(b)) return b;
+    // -0 + -0 is -0; any other sum of zeros is +0.
+    if (is_zero(b)) return is_zero(a) ? (a & b) : a;
+    if (is_zero(a)) return b;
+  }
 
   if ((a & magnitude_mask) < (b & magnitude_mask)) {
     const Bits larger = b;
@@ -149,13 +162,15 @@ Bits subtract(Bits a, Bits b) {
 }
 
 Bits multiply(Bits a, Bits b) {
-  if (is_nan(a)) return quiet(a);
-  if (is_nan(b)) return quiet(b);
   const Bits sign = (a ^ b) & sign_bit;
-  if (is_infinite(a) || is_infinite(b)) {
-    return is_zero(a) || is_zero(b) ? default_nan : sign | infinity;
+  if (!both_normal(a, b)) {
+    if (is_nan(a)) return quiet(a);
+    if (is_nan(b)) return quiet(b);
+    if (is_infinite(a) || is_infinite(b)) {
+      return is_zero(a) || is_zero(b) ? default_nan : sign | infinity;
+    }
+    if (is_zero(a) || is_zero(b)) return sign;
   }
-  if (is_zero(a) || is_zero(b)) return sign;
 
   const Unpacked x = unpack(a);
   const Unpacked y = unpack(b);
@@ -172,9 +187,12 @@ Bits multiply(Bits a, Bits b) {
   return round_and_pack(sign, exponent, high | (low != 0 ? 1 : 0));
 }
 
+// Every 32-bit integer fits the 53 bits, so nothing is rounded: the leading 1 goes to bit 52,
+// where it adds 1 to the exponent field as round_and_pack's does.
 Bits from_unsigned(std::uint32_t n) {
   if (n == 0) return 0;
-  return normalise_round_and_pack(0, 1023 + 62, n);
+  const int zeros = __builtin_clz(n);
+  return (static_cast<Bits>(1023 + 31 - zeros - 1) << 52) + (static_cast<Bits>(n) << (zeros + 21));
 }
 
 Bits from_int(std::int32_t n) {
