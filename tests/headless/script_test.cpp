@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -63,6 +64,16 @@ struct Bad {
   std::string message;
 };
 
+// The script is refused at the line, with a message that holds the words.
+template <typename Read>
+void expect_refused(const Bad& c, const Read& read) {
+  ASSERT_TRUE(std::holds_alternative<ScriptError>(read)) << c.text;
+  const ScriptError& error = std::get<ScriptError>(read);
+  EXPECT_EQ(error.line, c.line) << c.text;
+  EXPECT_NE(error.message.find(c.message), std::string::npos)
+      << c.text << " gave: " << error.message;
+}
+
 TEST(ScriptReader, NamesTheFirstWrongLineAndWhatIsWrong) {
   const std::string long_name(65, 'a');
   const Bad cases[] = {
@@ -98,14 +109,65 @@ TEST(ScriptReader, NamesTheFirstWrongLineAndWhatIsWrong) {
       {"10 shot a b", 1, "unexpected 'b' after the shot command"},
   };
   for (const Bad& c : cases) {
-    const auto read = read_script(c.text);
-    ASSERT_TRUE(std::holds_alternative<ScriptError>(read)) << c.text;
-    const ScriptError& error = std::get<ScriptError>(read);
-    EXPECT_EQ(error.line, c.line) << c.text;
-    EXPECT_NE(error.message.find(c.message), std::string::npos)
-        << c.text << " gave: " << error.message;
+    expect_refused(c, read_script(c.text));
+    expect_refused(c, check_script(c.text));
   }
   EXPECT_TRUE(std::holds_alternative<Script>(read_script("10 shot " + std::string(64, 'z'))));
+}
+
+// A repeated shot name is found only once every line is read, yet the first wrong line wins
+// whichever it is.
+TEST(ScriptReader, ARepeatedShotNameAndAWrongLineGiveTheEarlierLine) {
+  const Bad cases[] = {
+      {"10 shot a\n20 shot a\n30 jump", 2, "shot name 'a' is already used on line 1"},
+      {"10 shot a\n20 jump\n30 shot a", 2, "unknown command 'jump'"},
+      {"1 shot b\n2 shot a\n3 shot a\n4 shot b\n5 shot a", 3, "'a' is already used on line 2"},
+  };
+  for (const Bad& c : cases) expect_refused(c, check_script(c.text));
+}
+
+TEST(ScriptReader, TheSummarySaysWhenTheRunStopsAndWhichShotsItTakes) {
+  struct Case {
+    std::string text;
+    std::uint64_t first_shot_line, last_time_ms, stop_time_ms;
+    std::vector<std::string> shots;  // by name
+  };
+  const Case cases[] = {
+      {"", 0, 0, 0, {}},
+      {"5 down 1\n9 up 1", 0, 9, 9, {}},
+      {"# no shot before\n5 down 1\n6 end\n7 shot b\n8 end\n9 shot a", 4, 9, 6, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    const auto checked = check_script(c.text);
+    ASSERT_TRUE(std::holds_alternative<ScriptSummary>(checked)) << c.text;
+    const ScriptSummary& summary = std::get<ScriptSummary>(checked);
+    EXPECT_EQ(summary.first_shot_line, c.first_shot_line) << c.text;
+    EXPECT_EQ(summary.last_time_ns, c.last_time_ms * 1'000'000) << c.text;
+    EXPECT_EQ(summary.stop_time_ns, c.stop_time_ms * 1'000'000) << c.text;
+    std::vector<std::string> names;
+    for (const ShotName& shot : summary.shots) names.emplace_back(shot.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.shots) << c.text;
+  }
+}
+
+// The run reads the commands as it needs them, the same ones in the same order.
+TEST(ScriptReader, TheRunGetsTheCommandsOfTheWholeScript) {
+  const std::string text =
+      "0 down space\n\n10.5 byte E0  # a comment\n10.5 shot s\n20 end\n30 up 1";
+  const Script script = std::get<Script>(read_script(text));
+  ScriptCommands commands(text);
+  model::TimedCommand command;
+  for (const model::TimedCommand& expected : script.commands) {
+    ASSERT_TRUE(commands.next(command));
+    EXPECT_EQ(command.time_ns, expected.time_ns);
+    EXPECT_EQ(command.kind, expected.kind);
+    EXPECT_EQ(command.byte, expected.byte);
+    EXPECT_EQ(command.name, expected.name);
+  }
+  EXPECT_EQ(script.commands.size(), 5u);
+  EXPECT_FALSE(commands.next(command));
+  EXPECT_FALSE(commands.next(command));
 }
 
 TEST(ScriptReader, QuotesLongTextsShort) {

@@ -137,66 +137,6 @@ bool next_line(std::string_view text, std::size_t& at, std::string_view& line) {
   return true;
 }
 
-enum class Line { blank, command, wrong };
-
-// What one line says, given the time of the command before it. The time as written and a
-// shot's name are left as views of the line, for the caller to keep as it needs.
-Line read_line(std::string_view line, std::uint64_t previous_ns, std::string_view previous_time,
-               model::TimedCommand& command, std::string_view& time_word, std::string_view& name,
-               std::string& message) {
-  if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
-    line = line.substr(0, hash);
-  }
-  const Words words = words_of(line);
-  if (words.count == 0) return Line::blank;
-  std::uint64_t time = 0;
-  time_word = words.word[0];
-  if (!parse_time(words.word[0], time, message)) return Line::wrong;
-  if (time < previous_ns) {
-    message = "time " + quoted(words.word[0]) + " comes before the previous command's " +
-              quoted(previous_time);
-    return Line::wrong;
-  }
-  if (words.count < 2) {
-    message = "a time must be followed by a command: down, up, byte, shot or end";
-    return Line::wrong;
-  }
-  const std::string_view verb = words.word[1];
-  const std::string_view argument = words.count > 2 ? words.word[2] : std::string_view{};
-  command = {time, Kind::key_byte, 0, {}};
-  name = {};
-  std::size_t expected_words = 3;
-  if (verb == "down" || verb == "up") {
-    if (!key_byte(verb, argument, command.byte, message)) return Line::wrong;
-  } else if (verb == "byte") {
-    if (argument.empty()) {
-      message = "byte needs a scan code of two hex digits, such as 39";
-      return Line::wrong;
-    }
-    if (argument.size() != 2 || hex_value(argument[0]) < 0 || hex_value(argument[1]) < 0) {
-      message = "bad byte " + quoted(argument) + ": expected two hex digits, such as 39";
-      return Line::wrong;
-    }
-    command.byte = static_cast<std::uint8_t>(hex_value(argument[0]) * 16 + hex_value(argument[1]));
-  } else if (verb == "shot") {
-    if (!check_shot_name(argument, message)) return Line::wrong;
-    command.kind = Kind::shot;
-    name = argument;
-  } else if (verb == "end") {
-    command.kind = Kind::end;
-    expected_words = 2;
-  } else {
-    message = "unknown command " + quoted(verb) + ": expected down, up, byte, shot or end";
-    return Line::wrong;
-  }
-  if (words.count > expected_words) {
-    message = "unexpected " + quoted(words.word[expected_words]) + " after the " +
-              std::string(verb) + " command";
-    return Line::wrong;
-  }
-  return Line::command;
-}
-
 // The first line that takes a shot name already taken, unless `error` is on an earlier line: a
 // second shot of one name would overwrite the first one's picture. Sorts the shots by name.
 void find_repeated_shot(std::vector<ShotName>& shots, std::optional<ScriptError>& error) {
@@ -214,63 +154,141 @@ void find_repeated_shot(std::vector<ShotName>& shots, std::optional<ScriptError>
   }
 }
 
-}  // namespace
-
-std::variant<ScriptSummary, ScriptError> check_script(std::string_view text) {
-  ScriptSummary summary;
-  std::optional<ScriptError> error;
-  std::string_view last_time;
-  bool have_end = false;
-  std::size_t at = 0;
-  std::string_view line;
-  for (std::uint64_t line_number = 1; next_line(text, at, line); ++line_number) {
-    model::TimedCommand command;
-    std::string_view time_word, name;
-    std::string message;
-    const Line read =
-        read_line(line, summary.last_time_ns, last_time, command, time_word, name, message);
-    if (read == Line::wrong) {
-      error = ScriptError{line_number, std::move(message)};
-      break;
-    }
-    if (read == Line::blank) continue;
-    summary.last_time_ns = command.time_ns;
-    last_time = time_word;
+// What the commands say about the run, gathered as they are read.
+class Summary {
+ public:
+  void add(const ScriptCommand& command) {
+    summary_.last_time_ns = command.time_ns;
     if (command.kind == Kind::shot) {
-      if (summary.first_shot_line == 0) summary.first_shot_line = line_number;
-      summary.shots.push_back({name, line_number});
+      if (summary_.first_shot_line == 0) summary_.first_shot_line = command.line;
+      summary_.shots.push_back({command.name, command.line});
     }
-    if (command.kind == Kind::end && !have_end) {
-      summary.stop_time_ns = command.time_ns;
-      have_end = true;
+    if (command.kind == Kind::end && !have_end_) {
+      summary_.stop_time_ns = command.time_ns;
+      have_end_ = true;
     }
   }
-  find_repeated_shot(summary.shots, error);
-  if (error) return std::move(*error);
-  if (!have_end) summary.stop_time_ns = summary.last_time_ns;
-  return summary;
+
+  // Once the reader has stopped, with what it found wrong, if anything.
+  std::variant<ScriptSummary, ScriptError> finish(std::optional<ScriptError> error) {
+    find_repeated_shot(summary_.shots, error);
+    if (error) return std::move(*error);
+    if (!have_end_) summary_.stop_time_ns = summary_.last_time_ns;
+    return std::move(summary_);
+  }
+
+ private:
+  ScriptSummary summary_;
+  bool have_end_ = false;
+};
+
+model::TimedCommand timed(const ScriptCommand& command) {
+  return {command.time_ns, command.kind, command.byte, std::string(command.name)};
 }
 
-bool ScriptCommands::next(model::TimedCommand& command) {
+}  // namespace
+
+ScriptReader::Line ScriptReader::wrong(std::string message) {
+  error_ = ScriptError{line_, std::move(message)};
+  return Line::wrong;
+}
+
+ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand& command) {
+  if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+    line = line.substr(0, hash);
+  }
+  const Words words = words_of(line);
+  if (words.count == 0) return Line::blank;
+  std::string message;
+  const std::string_view time_word = words.word[0];
+  std::uint64_t time = 0;
+  if (!parse_time(time_word, time, message)) return wrong(std::move(message));
+  if (time < previous_ns_) {
+    return wrong("time " + quoted(time_word) + " comes before the previous command's " +
+                 quoted(previous_time_));
+  }
+  if (words.count < 2) {
+    return wrong("a time must be followed by a command: down, up, byte, shot or end");
+  }
+  const std::string_view verb = words.word[1];
+  const std::string_view argument = words.count > 2 ? words.word[2] : std::string_view{};
+  command = {line_, time, Kind::key_byte, 0, {}};
+  std::size_t expected_words = 3;
+  if (verb == "down" || verb == "up") {
+    if (!key_byte(verb, argument, command.byte, message)) return wrong(std::move(message));
+  } else if (verb == "byte") {
+    if (argument.empty()) {
+      return wrong("byte needs a scan code of two hex digits, such as 39");
+    }
+    if (argument.size() != 2 || hex_value(argument[0]) < 0 || hex_value(argument[1]) < 0) {
+      return wrong("bad byte " + quoted(argument) + ": expected two hex digits, such as 39");
+    }
+    command.byte = static_cast<std::uint8_t>(hex_value(argument[0]) * 16 + hex_value(argument[1]));
+  } else if (verb == "shot") {
+    if (!check_shot_name(argument, message)) return wrong(std::move(message));
+    command.kind = Kind::shot;
+    command.name = argument;
+  } else if (verb == "end") {
+    command.kind = Kind::end;
+    expected_words = 2;
+  } else {
+    return wrong("unknown command " + quoted(verb) + ": expected down, up, byte, shot or end");
+  }
+  if (words.count > expected_words) {
+    return wrong("unexpected " + quoted(words.word[expected_words]) + " after the " +
+                 std::string(verb) + " command");
+  }
+  previous_ns_ = time;
+  previous_time_ = time_word;
+  return Line::command;
+}
+
+bool ScriptReader::next(ScriptCommand& command) {
+  if (error_) return false;
   std::string_view line;
   while (next_line(text_, at_, line)) {
-    std::string_view time_word, name;
-    std::string message;
-    if (read_line(line, 0, {}, command, time_word, name, message) != Line::command) continue;
-    command.name = std::string(name);
-    return true;
+    ++line_;
+    switch (read_line(line, command)) {
+      case Line::blank:
+        continue;
+      case Line::command:
+        return true;
+      case Line::wrong:
+        return false;
+    }
   }
   return false;
 }
 
+std::variant<ScriptSummary, ScriptError> check_script(std::string_view text) {
+  ScriptReader reader(text);
+  Summary summary;
+  ScriptCommand command;
+  while (reader.next(command)) summary.add(command);
+  return summary.finish(reader.error());
+}
+
+bool ScriptCommands::next(model::TimedCommand& command) {
+  ScriptCommand read;
+  if (!reader_.next(read)) return false;
+  command = timed(read);
+  return true;
+}
+
 std::variant<Script, ScriptError> read_script(std::string_view text) {
-  auto checked = check_script(text);
+  ScriptReader reader(text);
+  Summary summary;
+  std::vector<model::TimedCommand> commands;
+  ScriptCommand command;
+  while (reader.next(command)) {
+    summary.add(command);
+    commands.push_back(timed(command));
+  }
+  auto checked = summary.finish(reader.error());
   if (auto* error = std::get_if<ScriptError>(&checked)) return std::move(*error);
   Script script;
   static_cast<ScriptSummary&>(script) = std::move(std::get<ScriptSummary>(checked));
-  ScriptCommands commands(text);
-  model::TimedCommand command;
-  while (commands.next(command)) script.commands.push_back(std::move(command));
+  script.commands = std::move(commands);
   return script;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,21 +48,52 @@ struct ScriptError {
 inline constexpr std::uint64_t max_time_ms = 100ull * 60 * 60 * 1000;
 inline constexpr std::size_t max_shot_name_length = 64;
 
+// One command as the script gives it, with its line; a shot's name is a view of the text.
+struct ScriptCommand {
+  std::uint64_t line = 0;
+  std::uint64_t time_ns = 0;
+  model::TimedCommand::Kind kind = model::TimedCommand::Kind::end;
+  std::uint8_t byte = 0;
+  std::string_view name;
+};
+
+// Reads a script's text once, from its start: its commands one at a time, in order, as they
+// are asked for, each line read once. The text must outlive it.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::string_view text) : text_(text) {}
+  // The next command; false after the last one, or at the first line that is wrong, which
+  // error() then names with what is wrong.
+  bool next(ScriptCommand& command);
+  const std::optional<ScriptError>& error() const { return error_; }
+
+ private:
+  enum class Line { blank, command, wrong };
+  Line read_line(std::string_view line, ScriptCommand& command);
+  Line wrong(std::string message);
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::uint64_t line_ = 0;
+  std::uint64_t previous_ns_ = 0;
+  std::string_view previous_time_;  // as written
+  std::optional<ScriptError> error_;
+};
+
 // Checks the whole script: its summary, or the first line that is wrong and what is wrong with
 // it. Keeps no command, so that a long script needs little more memory than its text.
 std::variant<ScriptSummary, ScriptError> check_script(std::string_view text);
 
-// The commands of a script that check_script() found right, one at a time in order, read from
-// its text as they are needed; the text must outlive it.
+// The commands of a script that check_script() found right, for the run: read from its text
+// as the run needs them; the text must outlive it.
 class ScriptCommands {
  public:
-  explicit ScriptCommands(std::string_view text) : text_(text) {}
+  explicit ScriptCommands(std::string_view text) : reader_(text) {}
   // The next command; false after the last.
   bool next(model::TimedCommand& command);
 
  private:
-  std::string_view text_;
-  std::size_t at_ = 0;
+  ScriptReader reader_;
 };
 
 // The whole script with its commands, or the first line that is wrong and what is wrong.

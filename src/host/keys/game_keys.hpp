@@ -41,6 +41,14 @@ inline constexpr std::array<GameKeyNames, game_key_count> game_keys = {{
     {GameKey::two,    scan_2,      "2",     "Digit2"},
 }};
 // clang-format on
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < game_keys.size(); ++i) {
+        if (index_of(game_keys[i].key) != i) return false;
+      }
+      return true;
+    }(),
+    "the rows of game_keys are in the order of GameKey");
 
 constexpr std::uint8_t make_code(GameKey key) {
   return game_keys[index_of(key)].make;

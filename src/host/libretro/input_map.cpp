@@ -10,35 +10,30 @@ namespace {
 
 // The pad of the libretro API, by the places of its buttons. It has no Guide: the frontend keeps
 // that button for its own menu.
+struct ButtonPlace {
+  keys::PadControl control;
+  unsigned id;  // RETRO_DEVICE_ID_JOYPAD_*
+};
+// clang-format off
+constexpr ButtonPlace button_places[] = {
+    {keys::PadControl::face_bottom,   RETRO_DEVICE_ID_JOYPAD_B},
+    {keys::PadControl::face_right,    RETRO_DEVICE_ID_JOYPAD_A},
+    {keys::PadControl::face_left,     RETRO_DEVICE_ID_JOYPAD_Y},
+    {keys::PadControl::face_top,      RETRO_DEVICE_ID_JOYPAD_X},
+    {keys::PadControl::dpad_up,       RETRO_DEVICE_ID_JOYPAD_UP},
+    {keys::PadControl::dpad_down,     RETRO_DEVICE_ID_JOYPAD_DOWN},
+    {keys::PadControl::dpad_left,     RETRO_DEVICE_ID_JOYPAD_LEFT},
+    {keys::PadControl::dpad_right,    RETRO_DEVICE_ID_JOYPAD_RIGHT},
+    {keys::PadControl::left_trigger,  RETRO_DEVICE_ID_JOYPAD_L2},
+    {keys::PadControl::right_trigger, RETRO_DEVICE_ID_JOYPAD_R2},
+    {keys::PadControl::back,          RETRO_DEVICE_ID_JOYPAD_SELECT},
+    {keys::PadControl::start,         RETRO_DEVICE_ID_JOYPAD_START},
+};
+// clang-format on
+
 constexpr std::optional<unsigned> retro_pad_id(keys::PadControl control) {
-  using keys::PadControl;
-  switch (control) {
-    case PadControl::face_bottom:
-      return RETRO_DEVICE_ID_JOYPAD_B;
-    case PadControl::face_right:
-      return RETRO_DEVICE_ID_JOYPAD_A;
-    case PadControl::face_left:
-      return RETRO_DEVICE_ID_JOYPAD_Y;
-    case PadControl::face_top:
-      return RETRO_DEVICE_ID_JOYPAD_X;
-    case PadControl::dpad_up:
-      return RETRO_DEVICE_ID_JOYPAD_UP;
-    case PadControl::dpad_down:
-      return RETRO_DEVICE_ID_JOYPAD_DOWN;
-    case PadControl::dpad_left:
-      return RETRO_DEVICE_ID_JOYPAD_LEFT;
-    case PadControl::dpad_right:
-      return RETRO_DEVICE_ID_JOYPAD_RIGHT;
-    case PadControl::left_trigger:
-      return RETRO_DEVICE_ID_JOYPAD_L2;
-    case PadControl::right_trigger:
-      return RETRO_DEVICE_ID_JOYPAD_R2;
-    case PadControl::back:
-      return RETRO_DEVICE_ID_JOYPAD_SELECT;
-    case PadControl::start:
-      return RETRO_DEVICE_ID_JOYPAD_START;
-    case PadControl::guide:
-      return std::nullopt;
+  for (const ButtonPlace& place : button_places) {
+    if (place.control == control) return place.id;
   }
   return std::nullopt;
 }

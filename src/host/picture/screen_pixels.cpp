@@ -22,6 +22,19 @@ void for_each_pixel(Screen screen, Put put) {
   }
 }
 
+// In the colours of mode 5, three or four bytes a pixel; the fourth, alpha, opaque.
+template <std::size_t channels>
+void to_colour_bytes(Screen screen, std::uint8_t* out) {
+  for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) {
+    const model::Rgb& c = model::mode5_colours[colour];
+    std::uint8_t* pixel = out + channels * i;
+    pixel[0] = c.r;
+    pixel[1] = c.g;
+    pixel[2] = c.b;
+    if constexpr (channels == 4) pixel[3] = 0xFF;
+  });
+}
+
 }  // namespace
 
 void to_indexed(Screen screen, IndexedScreen& out) {
@@ -29,22 +42,11 @@ void to_indexed(Screen screen, IndexedScreen& out) {
 }
 
 void to_rgb(Screen screen, std::span<std::uint8_t, pixel_count * 3> out) {
-  for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) {
-    const model::Rgb& c = model::mode5_colours[colour];
-    out[3 * i] = c.r;
-    out[3 * i + 1] = c.g;
-    out[3 * i + 2] = c.b;
-  });
+  to_colour_bytes<3>(screen, out.data());
 }
 
 void to_rgba(Screen screen, std::span<std::uint8_t, pixel_count * 4> out) {
-  for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) {
-    const model::Rgb& c = model::mode5_colours[colour];
-    out[4 * i] = c.r;
-    out[4 * i + 1] = c.g;
-    out[4 * i + 2] = c.b;
-    out[4 * i + 3] = 0xFF;
-  });
+  to_colour_bytes<4>(screen, out.data());
 }
 
 void to_xrgb(Screen screen, std::span<std::uint32_t, pixel_count> out) {

@@ -14,41 +14,33 @@ constexpr std::int32_t trigger_control = SDL_CONTROLLER_BUTTON_MAX + 1;
 
 // SDL names the face buttons as one maker's pad letters them: A at the bottom, B at the right,
 // X at the left and Y at the top.
-std::optional<keys::PadControl> control_of(SDL_GameControllerButton button) {
-  using keys::PadControl;
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return PadControl::face_bottom;
-    case SDL_CONTROLLER_BUTTON_B:
-      return PadControl::face_right;
-    case SDL_CONTROLLER_BUTTON_X:
-      return PadControl::face_left;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return PadControl::face_top;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return PadControl::dpad_up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return PadControl::dpad_down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return PadControl::dpad_left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return PadControl::dpad_right;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return PadControl::back;
-    case SDL_CONTROLLER_BUTTON_START:
-      return PadControl::start;
-    case SDL_CONTROLLER_BUTTON_GUIDE:
-      return PadControl::guide;
-    default:
-      return std::nullopt;
-  }
-}
+struct ButtonPlace {
+  SDL_GameControllerButton button;
+  keys::PadControl control;
+};
+// clang-format off
+constexpr ButtonPlace button_places[] = {
+    {SDL_CONTROLLER_BUTTON_A,          keys::PadControl::face_bottom},
+    {SDL_CONTROLLER_BUTTON_B,          keys::PadControl::face_right},
+    {SDL_CONTROLLER_BUTTON_X,          keys::PadControl::face_left},
+    {SDL_CONTROLLER_BUTTON_Y,          keys::PadControl::face_top},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP,    keys::PadControl::dpad_up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN,  keys::PadControl::dpad_down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT,  keys::PadControl::dpad_left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, keys::PadControl::dpad_right},
+    {SDL_CONTROLLER_BUTTON_BACK,       keys::PadControl::back},
+    {SDL_CONTROLLER_BUTTON_START,      keys::PadControl::start},
+    {SDL_CONTROLLER_BUTTON_GUIDE,      keys::PadControl::guide},
+};
+// clang-format on
 
 }  // namespace
 
 std::optional<keys::GameKey> pad_button_key(SDL_GameControllerButton button) {
-  const auto control = control_of(button);
-  return control ? keys::pad_key(*control) : std::nullopt;
+  for (const ButtonPlace& place : button_places) {
+    if (place.button == button) return keys::pad_key(place.control);
+  }
+  return std::nullopt;
 }
 
 Pads::Pads(keys::HeldKeys& held) : held_(held) {
