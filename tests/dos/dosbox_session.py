@@ -472,8 +472,14 @@ class Session:
         self.wait_for_screen("title", self.showing("title"))
         k.press("space")
         self.wait_for_screen("menu", self.showing("menu"))
+        waves = set(self.captures(".wav"))
         k.press("ctrl", "F6")  # starts the recording
-        time.sleep(0.3)
+        # A busy DOSBox may take the hotkey late, and the jingle must not begin before the
+        # recording does: its file appears as the recording starts.
+        end = time.monotonic() + 10
+        while not set(self.captures(".wav")) - waves and time.monotonic() < end:
+            time.sleep(0.05)
+        time.sleep(0.2)
         k.press("1")
         self.wait_for_screen("play", self.showing("play"))
         k.press("ctrl", "F6")  # ends it
