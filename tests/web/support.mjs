@@ -13,6 +13,8 @@ import { chromium } from 'playwright-core';
 import { removeFolder, scratchFolder } from '../support/harness/folders.mjs';
 import { readPng } from '../support/harness/images.mjs';
 
+import { probe } from './probe.js';
+
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
 export const webBuild = resolve(process.env.VORTELAN_WEB_BUILD ?? join(root, 'build/web'));
@@ -88,6 +90,7 @@ export async function launch({ usualAutoplay = false, locale = 'sl-SI', ...optio
     locale,
     ...options,
   });
+  await context.addInitScript(probe);
   return {
     context,
     close: async () => {
@@ -97,6 +100,10 @@ export async function launch({ usualAutoplay = false, locale = 'sl-SI', ...optio
   };
 }
 
+// Waits for the game's first frame on the page.
+export const firstFrame = (page) =>
+  page.waitForFunction(() => window.vortelanProbe?.found.firstFrame !== null);
+
 // Opens the page, in place of any page a test before left running, and waits for the game's
 // first frame.
 export async function openGame(context, url) {
@@ -105,7 +112,7 @@ export async function openGame(context, url) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(url);
-  await page.waitForFunction(() => window.vortelan && window.vortelan.stats.firstFrame !== null);
+  await firstFrame(page);
   return { page, errors };
 }
 
@@ -139,7 +146,7 @@ export function toColours(bytes, channels) {
 }
 
 // The font as the game has it, read out of the page's module.
-export const glyphsOf = (page) => page.evaluate(() => window.vortelan.glyphs());
+export const glyphsOf = (page) => page.evaluate(() => window.vortelan.game.glyphs());
 
 // The letters of the game's texts beyond ASCII, in code page 852.
 const letters = {
@@ -235,7 +242,7 @@ export const nativeIconMaker = () =>
 // is played a little after it is made.
 export async function renderedReport(page) {
   for (let i = 0; i < 40; ++i) {
-    const report = await page.evaluate(() => window.vortelan.audio.report());
+    const report = await page.evaluate(() => window.vortelanProbe.report());
     if (report?.segments.at(-1)?.divisor === 0) return report;
     await page.waitForTimeout(25);
   }
@@ -249,7 +256,7 @@ export const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31
 // the fields are there once the file's tests run.
 // The key bytes that the page has handed the game so far, in order.
 export const bytesSent = (page) =>
-  page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte));
+  page.evaluate(() => window.vortelanProbe.found.keys.map((k) => k.byte));
 
 export function siteAndBrowser(options = {}) {
   const shared = { server: undefined, browser: undefined };
