@@ -22,10 +22,14 @@ TEST(OverlayDrawing, TextIsTheGamesFontInTheColourOverWhatWasThere) {
   EXPECT_GT(std::count(picture.begin(), picture.end(), 2), 64'000 - 9 * 64);
 }
 
-TEST(OverlayDrawing, CentredTextStandsWhereTheGamesCentredTextDoes) {
+TEST(OverlayDrawing, CentredTextStandsInTheColumns) {
   picture::IndexedScreen picture{};
   draw_text_centred(picture, 96, "PAUSED"_cp852, white);
-  EXPECT_EQ(testing::read_picture_text(picture.data(), 160 - 4 * 6, 96, 6, white), "PAUSED");
+  draw_text_centred(picture, 104, "PREMOR!"_cp852, white);
+  EXPECT_EQ(read_picture_text(picture.data(), 0, 96, 40, white),
+            "                 PAUSED                 ");
+  EXPECT_EQ(read_picture_text(picture.data(), 0, 104, 40, white),
+            "                PREMOR!                 ");
 }
 
 // Nothing is drawn outside the picture, however far out the text or the box starts.

@@ -30,8 +30,7 @@ void draw_text(picture::IndexedScreen& picture, int x, int y, std::string_view t
 
 void draw_text_centred(picture::IndexedScreen& picture, int y, std::string_view text,
                        std::uint8_t colour) {
-  draw_text(picture, picture::width / 2 - cell / 2 * static_cast<int>(text.size()), y, text,
-            colour);
+  draw_text(picture, (columns - static_cast<int>(text.size())) / 2 * cell, y, text, colour);
 }
 
 void fill(picture::IndexedScreen& picture, int x, int y, int width, int height,

@@ -21,7 +21,8 @@ inline constexpr std::uint8_t white = 3;
 // left out.
 void draw_text(picture::IndexedScreen& picture, int x, int y, std::string_view text,
                std::uint8_t colour);
-// The text centred on the picture, at row y in pixels.
+// The text centred on the picture's 40 columns, at row y in pixels: an odd one half a column
+// to the left, so that its letters stand in the columns.
 void draw_text_centred(picture::IndexedScreen& picture, int y, std::string_view text,
                        std::uint8_t colour);
 // A rectangle of the colour, cut to the picture.
