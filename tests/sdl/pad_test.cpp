@@ -88,7 +88,9 @@ class PlayedWindow final : public realtime::Window {
 
   void show(const picture::IndexedScreen& frame) override { window_->show(frame); }
   void set_title(const std::string& title) override { window_->set_title(title); }
+  void set_style(const realtime::PictureStyle& style) override { window_->set_style(style); }
   void toggle_fullscreen() override { window_->toggle_fullscreen(); }
+  void want_pointer(bool wanted) override { window_->want_pointer(wanted); }
   bool fullscreen() const override { return window_->fullscreen(); }
   std::optional<realtime::WindowSize> windowed_size() const override {
     return window_->windowed_size();
