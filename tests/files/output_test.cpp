@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -18,46 +19,18 @@
 #include <vector>
 
 #include "host/files/output_set.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "vortelan-files-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-  std::vector<std::string> entries(const std::string& sub = "") const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(sub.empty() ? path_ : *this / sub)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
+using testing::read_file;
+using testing::TempDir;
 
 void put(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 mode_t mode_of(const std::string& path) {
@@ -78,7 +51,7 @@ bool write_through(const std::string& path, const std::string& text, std::string
 }
 
 TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "private", "old");
   chmod((dir / "private").c_str(), 0600);
   put(dir / "linked", "old");
@@ -100,7 +73,7 @@ TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
   for (const Case& c : cases) {
     std::string error;
     ASSERT_TRUE(write_through(dir / c.name, "fresh " + c.name, error)) << error;
-    EXPECT_EQ(get(dir / c.read_back), "fresh " + c.name) << c.name;
+    EXPECT_EQ(read_file(dir / c.read_back), "fresh " + c.name) << c.name;
     EXPECT_EQ(mode_of(dir / c.name) & S_IFMT, c.type) << c.name;
   }
   EXPECT_EQ(mode_of(dir / "private") & 07777, 0600u);
@@ -114,12 +87,12 @@ TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
 }
 
 TEST(Output, AFifoIsWrittenThroughAndStaysAFifoAlsoThroughALink) {
-  const Folder dir;
+  const TempDir dir;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   fs::create_symlink("fifo", dir / "link");
   for (const char* name : {"fifo", "link"}) {
     std::string received;
-    std::thread reader([&] { received = get(dir / "fifo"); });
+    std::thread reader([&] { received = read_file(dir / "fifo"); });
     std::string error;
     EXPECT_TRUE(write_through(dir / name, "through the pipe", error)) << error;
     reader.join();
@@ -131,7 +104,7 @@ TEST(Output, AFifoIsWrittenThroughAndStaysAFifoAlsoThroughALink) {
 }
 
 TEST(Output, TargetsThatCanNeverBeWrittenAreFoundBeforeAnyWork) {
-  const Folder dir;
+  const TempDir dir;
   fs::create_directory(dir / "folder");
   put(dir / "file", "");
   fs::create_symlink("folder", dir / "link-to-folder");
@@ -161,15 +134,18 @@ TEST(Output, TargetsThatCanNeverBeWrittenAreFoundBeforeAnyWork) {
 }
 
 TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "x", "keep");
   fs::create_symlink("x", dir / "link");
   fs::create_hard_link(dir / "x", dir / "hard");
   const struct {
     std::string a, b;
   } same[] = {
-      {dir / "x", dir / "./x"},     {dir / "x", dir / "link"},           {dir / "x", dir / "hard"},
-      {dir / "new", dir / "./new"}, {dir / "new", dir.path() + "//new"},
+      {dir / "x", dir / "./x"},
+      {dir / "x", dir / "link"},
+      {dir / "x", dir / "hard"},
+      {dir / "new", dir / "./new"},
+      {dir / "new", dir.path().string() + "//new"},
   };
   for (const auto& c : same) {
     OutputSet set;
@@ -191,12 +167,64 @@ TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
   EXPECT_EQ(result.problem, Problem::clash);
   EXPECT_EQ(result.message,
             "the output --gif " + dir / "link" + " is the same file as " + dir / "x");
-  EXPECT_EQ(get(dir / "x"), "keep");
+  EXPECT_EQ(read_file(dir / "x"), "keep");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hard", "link", "x"}));
 }
 
+// Enough outputs in one folder that it is read once rather than asked about each name: files
+// that are there (a file, a link to it) are still found, and of several clashes the one named
+// is the first in the order given.
+TEST(OutputSet, AmongManyOutputsTheFirstClashInTheOrderGivenIsNamed) {
+  const TempDir dir;
+  put(dir / "x", "keep");
+  fs::create_symlink("x", dir / "link");
+  const auto shot = [&](int i) { return dir / ("s" + std::to_string(i) + ".png"); };
+  const std::string again = dir.path().string() + "/./s7.png";
+  const std::string later_again = dir.path().string() + "/./s150.png";
+  const struct {
+    std::string what;
+    std::vector<std::pair<int, std::string>> replaced;  // output i given as this path
+    bool input_is_x;
+    std::string message;
+  } cases[] = {
+      {"none", {}, false, ""},
+      {"a new file twice, far apart",
+       {{190, again}},
+       false,
+       "the same file is given for two outputs: " + shot(7) + " and " + again},
+      {"the earlier of two clashes",
+       {{50, dir / "x"}, {120, again}, {150, dir / "link"}},
+       false,
+       "the same file is given for two outputs: " + shot(7) + " and " + again},
+      {"an existing file and a link to it",
+       {{20, dir / "x"}, {150, dir / "link"}},
+       false,
+       "the same file is given for two outputs: " + dir / "x" + " and " + dir / "link"},
+      {"the input before a clash",
+       {{50, dir / "link"}, {120, later_again}},
+       true,
+       "the output " + dir / "link" + " is the same file as the script"},
+      {"a clash before the input",
+       {{50, again}, {120, dir / "link"}},
+       true,
+       "the same file is given for two outputs: " + shot(7) + " and " + again},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 200; ++i) paths.push_back(shot(i));
+    for (const auto& [i, path] : c.replaced) paths[static_cast<std::size_t>(i)] = path;
+    OutputSet set;
+    for (const std::string& path : paths) set.add(path);
+    const CheckResult result =
+        set.check(c.input_is_x ? identify_existing(dir / "x") : FileIdentity{}, "the script");
+    EXPECT_EQ(result.problem, c.message.empty() ? Problem::none : Problem::clash) << c.what;
+    EXPECT_EQ(result.message, c.message) << c.what;
+  }
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link", "x"}));
+}
+
 TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "a", "old a");
   put(dir / "b", "old b");
   for (const bool complete : {false, true}) {
@@ -214,58 +242,79 @@ TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
     }
     c.finish();
     // Only temporary files so far: the old files are as they were.
-    EXPECT_EQ(get(dir / "a"), "old a");
+    EXPECT_EQ(read_file(dir / "a"), "old a");
     EXPECT_EQ(dir.entries().size(), 5u);
     if (complete) {
       ASSERT_TRUE(set.commit(error)) << error;
     } else {
       set.discard();
       EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "b"}));
-      EXPECT_EQ(get(dir / "a"), "old a");
-      EXPECT_EQ(get(dir / "b"), "old b");
+      EXPECT_EQ(read_file(dir / "a"), "old a");
+      EXPECT_EQ(read_file(dir / "b"), "old b");
     }
   }
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "b", "made"}));
-  EXPECT_EQ(get(dir / "a"), "new");
-  EXPECT_EQ(get(dir / "made/deeper/c"), "new");
+  EXPECT_EQ(read_file(dir / "a"), "new");
+  EXPECT_EQ(read_file(dir / "made/deeper/c"), "new");
 }
 
-// A write that fails as on a full disk, in a child process with a limit on the size of files.
-TEST(OutputSet, AFailedWriteCommitsNothing) {
-  const Folder dir;
-  put(dir / "a", "old a");
+// The status of a child process that runs `body` and exits with what it returns.
+int in_child(const std::function<int()>& body) {
   const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    OutputSet set;
-    Output& a = set.add(dir / "a");
-    Output& b = set.add(dir / "b");
-    if (set.check().problem != Problem::none || !a.open() || !b.open()) _exit(99);
-    a.write("new a");
-    b.write(std::string(10000, 'b'));
-    std::string error;
-    const bool committed = set.commit(error);
-    _exit(!committed && error == "cannot write " + dir / "b" + ": File too large" ? 0 : 1);
-  }
+  if (child < 0) return -1;
+  if (child == 0) _exit(body());
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A write that fails as on a full disk, in a child process with a limit on the size of files:
+// through a set, as the headless host writes, and as one whole file, as a desktop host saves a
+// screenshot or its settings.
+TEST(OutputSet, AFileBeyondTheSizeLimitIsAWriteErrorAndCommitsNothing) {
+  const TempDir dir;
+  put(dir / "a", "old a");
+  const auto limited = [](const std::function<bool(std::string&)>& write,
+                          const std::string& expected) {
+    return in_child([&] {
+      size_limit_is_a_write_error();
+      const rlimit limit{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::string error;
+      return !write(error) && error == expected ? 0 : 1;
+    });
+  };
+  EXPECT_EQ(limited(
+                [&](std::string& error) {
+                  OutputSet set;
+                  Output& a = set.add(dir / "a");
+                  Output& b = set.add(dir / "b");
+                  if (set.check().problem != Problem::none || !a.open() || !b.open()) return true;
+                  a.write("new a");
+                  b.write(std::string(10000, 'b'));
+                  return set.commit(error);
+                },
+                "cannot write " + dir / "b" + ": File too large"),
+            0);
+  EXPECT_EQ(limited(
+                [&](std::string& error) {
+                  return write_through(dir / "a", std::string(10000, 'a'), error);
+                },
+                "cannot write " + dir / "a" + ": File too large"),
+            0);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
-  EXPECT_EQ(get(dir / "a"), "old a");
+  EXPECT_EQ(read_file(dir / "a"), "old a");
 }
 
 TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
   for (const auto on_failure : {Output::OnFailure::remove, Output::OnFailure::keep_temporary}) {
-    const Folder dir;
+    const TempDir dir;
     Output output(dir / "rec");
     ASSERT_TRUE(output.check() && output.open());
     output.write("played so far\n");
     ASSERT_TRUE(output.flush());
     const std::string temporary = output.temporary();
-    EXPECT_EQ(get(temporary), "played so far\n");
+    EXPECT_EQ(read_file(temporary), "played so far\n");
     // Something else takes the name meanwhile.
     fs::create_directory(dir / "rec");
     EXPECT_FALSE(output.commit(on_failure));
@@ -274,7 +323,7 @@ TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
       EXPECT_EQ(output.error(), "cannot write " + dir / "rec" +
                                     ": Is a directory; what was written is kept in " + temporary);
       output.discard();
-      EXPECT_EQ(get(temporary), "played so far\n");
+      EXPECT_EQ(read_file(temporary), "played so far\n");
     } else {
       EXPECT_EQ(output.error(), "cannot write " + dir / "rec" + ": Is a directory");
       EXPECT_EQ(dir.entries(), std::vector<std::string>{"rec"});
@@ -283,7 +332,7 @@ TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
 }
 
 TEST(Output, AFolderInTheWayOfMakingOneIsReported) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "file", "");
   OutputSet set;
   std::string error;
@@ -295,7 +344,7 @@ TEST(Output, AFolderInTheWayOfMakingOneIsReported) {
 }
 
 TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
-  const Folder dir;
+  const TempDir dir;
   std::string error;
   EXPECT_TRUE(make_folders(dir / "a/b/c", error)) << error;
   EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
@@ -307,8 +356,8 @@ TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
 
 // The end of a run by a signal, in a child process: its status, and nothing left behind.
 TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    const Folder dir;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    const TempDir dir;
     put(dir / "a", "old a");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -330,7 +379,55 @@ TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
-    EXPECT_EQ(get(dir / "a"), "old a");
+    EXPECT_EQ(read_file(dir / "a"), "old a");
+  }
+}
+
+// The outputs' folder renamed while they are written, and a new folder put where it was: what
+// the run made stays in the folder it was made in, and the new folder gets nothing.
+TEST(OutputSet, AFolderMovedDuringTheRunTakesItsOutputsAlongAndKeepsNoTemporaryFile) {
+  enum class Ending { discard, commit, signal };
+  for (const Ending ending : {Ending::discard, Ending::commit, Ending::signal}) {
+    const TempDir dir;
+    fs::create_directory(dir / "out");
+    put(dir / "out/a", "old a");
+    const int status = in_child([&] {
+      end_on_signals();
+      OutputSet set;
+      std::string error;
+      if (!set.make_folder(dir / "out/made", error)) return 99;
+      Output& a = set.add(dir / "out/a");
+      Output& b = set.add(dir / "out/made/b");
+      if (set.check().problem != Problem::none || !a.open() || !b.open()) return 99;
+      a.write("new a");
+      b.write("new b");
+      b.finish();
+      fs::rename(dir / "out", dir / "moved");
+      fs::create_directory(dir / "out");
+      switch (ending) {
+        case Ending::discard:
+          set.discard();
+          return 0;
+        case Ending::commit:
+          return set.commit(error) ? 0 : 98;
+        case Ending::signal:
+          raise(SIGTERM);
+          return 97;
+      }
+      return 96;
+    });
+    EXPECT_EQ(status, ending == Ending::signal ? 128 + SIGTERM : 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"moved", "out"}));
+    EXPECT_EQ(dir.entries("out"), std::vector<std::string>{});
+    if (ending == Ending::commit) {
+      EXPECT_EQ(dir.entries("moved"), (std::vector<std::string>{"a", "made"}));
+      EXPECT_EQ(read_file(dir / "moved/a"), "new a");
+      EXPECT_EQ(dir.entries("moved/made"), std::vector<std::string>{"b"});
+      EXPECT_EQ(read_file(dir / "moved/made/b"), "new b");
+    } else {
+      EXPECT_EQ(dir.entries("moved"), std::vector<std::string>{"a"});
+      EXPECT_EQ(read_file(dir / "moved/a"), "old a");
+    }
   }
 }
 

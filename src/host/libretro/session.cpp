@@ -110,7 +110,11 @@ Session::Fault Session::read(std::span<const std::uint8_t> in, Session& session)
   const std::uint32_t keys_crc =
       crc_of(static_cast<std::uint32_t>(crc32(0, nullptr, 0)), entries, used);
   if (crc_of(keys_crc, p, at_crc) != get32(p + at_crc)) return Fault::damaged;
-  if (std::any_of(entries + used, p + state_size, [](std::uint8_t b) { return b != 0; })) {
+  // The room after the keys is zeros: its first byte is, and each byte equals the next. A
+  // megabyte compared at the speed of memcmp, rather than a byte at a time.
+  const std::uint8_t* room = entries + used;
+  const std::size_t room_size = static_cast<std::size_t>(p + state_size - room);
+  if (room_size > 0 && (room[0] != 0 || std::memcmp(room, room + 1, room_size - 1) != 0)) {
     return Fault::damaged;
   }
   // A state with a good checksum that could not have come from a session.
