@@ -73,8 +73,11 @@ std::string take(std::string_view name, std::string_view value, Settings& settin
     }
   } else if (const auto key = game_key_setting(name)) {
     const auto place = key_named(value);
-    if (!place) return "not a key of a PC keyboard: '" + std::string(value) + "'";
-    if (window_key(*place)) return "'" + std::string(value) + "' is one of the window's own keys";
+    // Built up, not added to a literal, which GCC 12 takes for an overlapping copy.
+    std::string quoted(1, '\'');
+    quoted.append(value).push_back('\'');
+    if (!place) return "not a key of a PC keyboard: " + quoted;
+    if (window_key(*place)) return quoted + " is one of the window's own keys";
     settings.keys[keys::index_of(*key)] = *place;
   } else if (name == "volume") {
     const auto volume = whole_number(value, 0, 100);
