@@ -1,6 +1,7 @@
 #include "host/realtime/player_menu.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "host/overlay/drawing.hpp"
 #include "host/realtime/key_names.hpp"
@@ -18,10 +19,6 @@ constexpr int label_column = 2;
 constexpr int value_end_column = 38;
 constexpr int volume_step = 10;
 
-std::size_t game_key_index(int item_from_space) {
-  return static_cast<std::size_t>(item_from_space);
-}
-
 std::string score_line(std::size_t place, const scores::Entry& entry) {
   char text[48];
   std::snprintf(text, sizeof text, "%2zu. %10u   %s", place, static_cast<unsigned>(entry.score),
@@ -30,6 +27,11 @@ std::string score_line(std::size_t place, const scores::Entry& entry) {
 }
 
 }  // namespace
+
+std::size_t PlayerMenu::game_key_of(Item item) {
+  // The entries of the game's keys are in the order of GameKey.
+  return static_cast<std::size_t>(static_cast<int>(item) - static_cast<int>(Item::game_key_space));
+}
 
 void PlayerMenu::open() {
   page_ = Page::settings;
@@ -84,8 +86,7 @@ std::string PlayerMenu::label(Item item) const {
     case Item::game_key_escape:
     case Item::game_key_one:
     case Item::game_key_two:
-      return texts_.game_keys[game_key_index(static_cast<int>(item) -
-                                             static_cast<int>(Item::game_key_space))];
+      return texts_.game_keys[game_key_of(item)];
     case Item::default_keys:
       return texts_.default_keys;
     case Item::other_mode:
@@ -120,8 +121,7 @@ std::string PlayerMenu::value(Item item) const {
     case Item::game_key_escape:
     case Item::game_key_one:
     case Item::game_key_two:
-      return key_label(
-          s.keys[game_key_index(static_cast<int>(item) - static_cast<int>(Item::game_key_space))]);
+      return key_label(s.keys[game_key_of(item)]);
     default:
       return {};
   }
@@ -279,7 +279,7 @@ void PlayerMenu::select(Item item) {
     case Item::game_key_escape:
     case Item::game_key_one:
     case Item::game_key_two:
-      asking_ = game_key_index(static_cast<int>(item) - static_cast<int>(Item::game_key_space));
+      asking_ = game_key_of(item);
       return;
     case Item::default_keys: {
       Settings chosen = host_.choices();

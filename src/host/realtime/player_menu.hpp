@@ -105,6 +105,7 @@ class PlayerMenu {
     back,
   };
 
+  static std::size_t game_key_of(Item item);
   std::vector<Item> items() const;
   std::string label(Item item) const;
   std::string value(Item item) const;
