@@ -257,6 +257,13 @@ std::unique_ptr<realtime::SessionRecorder> FakeSystem::Files::record_to_file(
   return std::make_unique<realtime::SessionRecorder>(memory_sink(recording), path);
 }
 
+realtime::Played play_recorded(FakeSystem& system, const realtime::Settings& run) {
+  std::string error;
+  auto recorder = system.memory().record_to_file("session.txt", error);
+  realtime::TimingLog log(nullptr);
+  return realtime::play_in_window(system, run, run, recorder.get(), log);
+}
+
 std::unique_ptr<realtime::RecordingSink> memory_sink(std::string& text) {
   return std::make_unique<MemorySink>(text);
 }

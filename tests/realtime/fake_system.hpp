@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/realtime/system.hpp"
+#include "host/realtime/windowed_main.hpp"
 
 namespace vortelan::testing {
 
@@ -120,6 +121,10 @@ class FakeSystem::Files final : public realtime::SystemFiles {
   std::unique_ptr<realtime::SessionRecorder> record_to_file(const std::string& path,
                                                             std::string& error) override;
 };
+
+// Plays on the system until its window closes, with the settings given for the run and
+// stored, its session recorded into system.memory().recording.
+realtime::Played play_recorded(FakeSystem& system, const realtime::Settings& run = {});
 
 // A recording's sink that keeps what it is given in text, as a file would hold it.
 std::unique_ptr<realtime::RecordingSink> memory_sink(std::string& text);

@@ -20,6 +20,7 @@ namespace {
 
 using testing::FakeSystem;
 using testing::keys_in;
+using testing::play_recorded;
 using testing::text_at_row;
 using Lines = std::vector<std::string>;
 
@@ -31,13 +32,6 @@ constexpr KeyPlace q{0x10, false};
 constexpr KeyPlace up{0x48, true};
 constexpr KeyPlace down{0x50, true};
 constexpr KeyPlace right{0x4D, true};
-
-Played play(FakeSystem& system, const Settings& run = {}) {
-  std::string error;
-  auto recorder = system.memory().record_to_file("session.txt", error);
-  TimingLog log(nullptr);
-  return play_in_window(system, run, run, recorder.get(), log);
-}
 
 // What the picture shows at a moment, row by row (the rows with anything on them), within the
 // columns of the menu's box (or all 40).
@@ -85,7 +79,7 @@ TEST_P(Pause, StandsTheGameUntilTheSameKeyAgain) {
   GetParam().press(system, 5'500);
   system.key(5'600, two, 100);
   system.close_at(6'000);
-  play(system);
+  play_recorded(system);
   EXPECT_EQ(keys_in(system.memory().recording),
             (Lines{"300.000 down space", "500.000 up space", "600.000 down 2", "700.000 up 2"}));
   EXPECT_EQ(system.titles, (Lines{"500.000 VORTELAN (paused)", "5500.000 VORTELAN"}));
@@ -124,7 +118,7 @@ TEST(Menu, F1OpensItOverTheStandingGameAndEscOrF1CloseIt) {
   system.key(3'000, key_f1, 50);
   system.key(3'100, two, 50);
   system.close_at(4'000);
-  play(system);
+  play_recorded(system);
   EXPECT_EQ(keys_in(system.memory().recording), (Lines{"1100.000 down 2", "1150.000 up 2"}));
   EXPECT_EQ(system.titles, (Lines{"500.000 VORTELAN (paused)", "1500.000 VORTELAN",
                                   "2000.000 VORTELAN (paused)", "3000.000 VORTELAN"}));
@@ -162,7 +156,7 @@ TEST(Menu, APadOpensItWithBackAndStartOrTheGuideAndBackAloneIsEsc) {
   pad(3'050, PadControl::guide, false);
   pad(3'500, PadControl::guide, true);
   system.close_at(4'000);
-  play(system);
+  play_recorded(system);
   EXPECT_EQ(seen.picked_rows[6], "NADALJUJ");
   EXPECT_EQ(system.titles, (Lines{"520.000 VORTELAN (paused)", "1000.000 VORTELAN",
                                   "3000.000 VORTELAN (paused)", "3500.000 VORTELAN"}));
@@ -183,7 +177,7 @@ TEST(Menu, AKeyGivenToSpacePlaysSpaceAndTheOldOneNothing) {
   system.key(2'000, q, 300);
   system.key(2'500, space, 50);
   system.close_at(3'000);
-  play(system);
+  play_recorded(system);
   EXPECT_EQ(keys_in(system.memory().recording),
             (Lines{"1000.000 down space", "1300.000 up space"}));
 }
@@ -197,7 +191,7 @@ TEST(Notices, AScreenshotsNoticeIsOverThePictureForTwoSecondsAndNotInTheShot) {
   look_at(system, 3'100, later);
   system.close_at(3'500);
   ::testing::internal::CaptureStdout();
-  play(system);
+  play_recorded(system);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(seen.rows[23], "SLIKA ZASLONA SHRANJENA:");
   EXPECT_EQ(seen.rows[24], "vortelan-20270102-030405.png");
@@ -222,7 +216,7 @@ TEST(Notices, FullScreenAndAPadsComingAndGoingAreTold) {
   system.close_at(1'500);
   Settings english;
   english.language = Language::English;
-  play(system, english);
+  play_recorded(system, english);
   EXPECT_EQ(full.rows[24], "FULL SCREEN");
   EXPECT_EQ(windowed.rows[24], "IN A WINDOW");
   EXPECT_EQ(came.rows[24], "CONTROLLER CONNECTED");
@@ -246,7 +240,7 @@ TEST(Menu, ItsChoicesApplyToTheWindowAtOnceAndThePointerSelects) {
   Seen seen;
   look_at(system, 700, seen);
   system.close_at(1'000);
-  play(system);
+  play_recorded(system);
   EXPECT_TRUE(wanted_in_menu);
   EXPECT_EQ(system.style, (PictureStyle{Aspect::four_by_three, Scaling::fill, true}));
   EXPECT_TRUE(system.fullscreen);
@@ -294,7 +288,7 @@ TEST(Menu, ARecordingWithPausesAndTheMenuReplaysToTheSameScreens) {
   system.key(20'000, key_f12, 20);
   system.close_at(21'000);
   ::testing::internal::CaptureStdout();
-  play(system);
+  play_recorded(system);
   ::testing::internal::GetCapturedStdout();
   const std::uint32_t score = game_state.score;
   EXPECT_GT(score, 0u) << "the puffs played with Q";
