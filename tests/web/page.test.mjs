@@ -14,6 +14,7 @@ import {
   renderedReport,
   singleFile,
   siteAndBrowser,
+  soundState,
   waitForText,
   zoom,
 } from './support.mjs';
@@ -52,9 +53,10 @@ test('under the usual autoplay rule the sound starts with the first key press, n
   try {
     const { page, errors } = await openGame(usual.context, shared.server.url);
     await page.waitForTimeout(300);
-    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'suspended');
+    // No sound before the first press: the audio device is not even started.
+    assert.notEqual(await soundState(page), 'running');
     assert.deepEqual(await zoomTones(page), zoom);
-    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'running');
+    assert.equal(await soundState(page), 'running');
     const { segments, rate } = await renderedReport(page);
     // The five steps and the silence after them: each step played as long as the game held it.
     assert.equal(segments.length, 6);
