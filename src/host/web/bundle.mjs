@@ -180,6 +180,10 @@ const stylesheet = /<link rel="stylesheet" href="page\.css"\s*\/?>/;
 if (!stylesheet.test(single)) throw new Error('bundle.mjs: index.html links no page.css');
 single = single.replace(stylesheet, () => `<style>\n${read(args.page, 'page.css')}</style>`);
 single = single.replace(/\s*<link rel="manifest"[^>]*>/, '');
+// The licence's files lie beside the served folder only.
+const licenceFiles = /<span id="licence-files"[\s\S]*?<\/span\s*>/;
+if (!licenceFiles.test(single)) throw new Error('bundle.mjs: index.html names no licence files');
+single = single.replace(licenceFiles, '');
 single = single.replace(
   /href="icon-192\.png"/g,
   () => `href="data:image/png;base64,${icons['icon-192.png'].toString('base64')}"`,

@@ -30,6 +30,9 @@ export const texts = {
     padLegend:
       'Igralna ploščica: spodnji gumb ali desni sprožilec = presledek · levi gumb ali ◀ = 1 · ' +
       'zgornji gumb ali ▶ = 2 · desni gumb ali Nazaj = Esc',
+    about: 'Vortelan je prosto programje z licenco MIT',
+    licence: 'licenca',
+    thirdParty: 'tuje knjižnice v igri',
     end: 'Konec programa.',
     endCode: (code) => `Konec programa (koda ${code}).`,
     failed: (error) => `Napaka v igri: ${error}`,
@@ -64,6 +67,9 @@ export const texts = {
     padLegend:
       'Gamepad: bottom button or right trigger = Space · left button or ◀ = 1 · ' +
       'top button or ▶ = 2 · right button or Back = Esc',
+    about: 'Vortelan is free software under the MIT licence',
+    licence: 'the licence',
+    thirdParty: 'the libraries in the game',
     end: 'End of the program.',
     endCode: (code) => `End of the program (code ${code}).`,
     failed: (error) => `The game failed: ${error}`,
