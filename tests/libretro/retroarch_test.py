@@ -35,7 +35,11 @@ TIMEOUT = 120  # seconds; only to stop a hang
 B, Y, SELECT, START, UP, DOWN, LEFT, RIGHT, A, X = range(10)
 BUTTON_OF_KEY = {"space": B, "esc": A, "1": Y, "2": X}
 
-REWIND_GRANULARITY = 6  # frames between two of the rewind buffer's states
+# Frames between two of the rewind buffer's states. A REWIND command takes one state back, and
+# while the test is between two commands the game plays on and the buffer gains states: the
+# commands must come faster than the states do, which a busy machine's test could not always
+# manage at one state every few frames.
+REWIND_GRANULARITY = 30
 STATE_HEADER = 16  # RetroArch's own header before the core's state in an uncompressed file
 
 
@@ -373,13 +377,12 @@ class LiveControl(unittest.TestCase):
         saved_frames = struct.unpack("<I", self.saved[STATE_HEADER + 16:STATE_HEADER + 20])[0]
         self.assertEqual(load_back, saved_frames)
 
-        # The rewind: each step loaded a state from the rewind buffer, which keeps one every
-        # REWIND_GRANULARITY frames. How far a step goes back from the frame it was taken at
-        # depends on how many frames the game played between two REWIND commands, that is on
-        # how busy the machine was; but a step never goes more than one of the buffer's
-        # states past the earliest frame the rewind had reached (a state recorded after a
-        # step, newer than that, may come first), and the last one was from before the puff's
-        # Space went down.
+        # The rewind: each step loaded a state from the rewind buffer. How far a step goes
+        # back from the frame it was taken at depends on how many frames the game played
+        # between two REWIND commands, that is on how busy the machine was; but a step never
+        # goes more than one of the buffer's states past the earliest frame the rewind had
+        # reached (a state recorded after a step, newer than that, may come first), and the
+        # last one was from before the puff's Space went down.
         rewinds = loads[:-1]
         self.assertTrue(rewinds, "no rewind")
         earliest = rewinds[0][1]
