@@ -49,8 +49,12 @@ class Session:
         self.folder = self.scratch.path
         self.prefix = os.path.join(self.folder, "prefix")
         subprocess.run(["cp", "-a", prefix, self.prefix], check=True)
+        # The program's own account of what it showed and when it took each key, kept with
+        # the test's files when the test fails: the file through Wine's drive Z:, which is /.
+        self.timing_log = os.path.join(self.folder, "timing.log")
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        HOME=os.path.join(self.folder, "home"))
+                        HOME=os.path.join(self.folder, "home"),
+                        VORTELAN_TIMING_LOG="Z:" + self.timing_log.replace("/", "\\"))
         os.makedirs(self.env["HOME"])
         self.exe = exe
         self.arguments = list(arguments)
@@ -134,13 +138,24 @@ class Session:
 def wait_for_picture(session, layout, unlike, what):
     """The picture once it differs from every one in unlike and has held still for a while."""
     deadline = time.monotonic() + PATIENCE
-    last = None
+    last, before = None, None
     since = 0.0
+    changes = 0
     while time.monotonic() < deadline:
         picture = session.picture(layout)
         if picture != last:
-            last, since = picture, time.monotonic()
+            last, before, since = picture, last, time.monotonic()
+            changes += 1
         elif picture not in unlike and time.monotonic() - since >= 0.4:
             return picture
         time.sleep(0.1)
-    raise Failure(f"the window never settled on {what}")
+    # What the window showed, kept with the test's files, and how it had behaved.
+    for name, picture in (("last", last), ("before_last", before)):
+        if picture is not None:
+            images.write_ppm(picture, os.path.join(session.folder, f"{name}.ppm"))
+    known = [i for i, p in enumerate(unlike) if p == last]
+    raise Failure(f"the window never settled on {what}: {changes} pictures in "
+                  f"{PATIENCE:.0f} s, the last for {time.monotonic() - since:.1f} s"
+                  f"{f', equal to the unwanted picture {known[0]}' if known else ''}; "
+                  f"the title {session.window.title()!r}; the program "
+                  f"{'ended' if session.process.poll() is not None else 'still running'}")
