@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "machine/pc.hpp"
+#include "machine/static_data.hpp"
 
 namespace vortelan {
 
@@ -18,7 +19,7 @@ struct Graphics {
   std::int16_t y = 0;
 };
 
-Graphics graphics;
+VORTELAN_STATIC_DATA Graphics graphics;
 
 constexpr int max_x = screen_width - 1;
 constexpr int max_y = screen_height - 1;

@@ -401,13 +401,14 @@ TEST(LibretroStates, RunAheadShowsTheNextFrameAndChangesNothing) {
   EXPECT_EQ(core.screen(), straight.back());
 }
 
+std::uint32_t get32(const std::vector<std::uint8_t>& state, std::size_t at) {
+  return state[at] | state[at + 1] << 8 | state[at + 2] << 16 | std::uint32_t{state[at + 3]} << 24;
+}
+
 // Rewrites the checksum of a state, so that a fault behind it shows.
 void seal(std::vector<std::uint8_t>& state) {
-  const std::uint32_t count = state[20] | state[21] << 8 | state[22] << 16 | state[23] << 24;
-  const std::size_t keys = std::min<std::size_t>(count, Session::capacity);
-  uLong crc = crc32(0, state.data() + Session::header_size, static_cast<uInt>(keys * 4));
-  crc = crc32(crc, state.data(), 28);
-  for (int i = 0; i < 4; ++i) state[28 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  const std::uint64_t sum = Session::checksum(state);
+  for (int i = 0; i < 8; ++i) state[32 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
 }
 
 TEST(LibretroStates, RefusesAStateThatIsNotItsOwnOrIsDamaged) {
@@ -415,9 +416,12 @@ TEST(LibretroStates, RefusesAStateThatIsNotItsOwnOrIsDamaged) {
   play_into_a_game(core);
   const std::vector<std::uint8_t> good = core.save();
   ASSERT_FALSE(good.empty());
-  const std::uint32_t count = good[20] | good[21] << 8;
+  const std::uint32_t count = get32(good, 20);
   ASSERT_GE(count, 6u);
   const std::size_t last_key = Session::header_size + 4 * (count - 1);
+  const std::uint32_t snapshot = get32(good, 28);
+  ASSERT_GT(snapshot, 0u) << "a state of the running core holds a snapshot";
+  const std::size_t snapshot_end = Session::snapshot_at + snapshot;
 
   struct Case {
     const char* what;
@@ -431,14 +435,39 @@ TEST(LibretroStates, RefusesAStateThatIsNotItsOwnOrIsDamaged) {
       {"another core's", [](auto& s) { s[0] = 'X'; }},
       {"another version",
        [](auto& s) {
-         s[8] = 2;
+         s[8] = 3;
          seal(s);
+       }},
+      {"the first version's size, another version",
+       [](auto& s) {
+         s.resize(Session::first_state_size);
+         s[8] = 2;
        }},
       {"a key byte changed", [&](auto& s) { s[last_key] ^= 0x80; }},
       {"a frame changed", [&](auto& s) { s[last_key + 1] ^= 1; }},
       {"the time changed", [](auto& s) { s[16] ^= 1; }},
       {"the checksum changed", [](auto& s) { s[28] ^= 1; }},
-      {"a byte beyond the keys", [](auto& s) { s[s.size() - 1] = 1; }},
+      {"the snapshot changed", [&](auto& s) { s[snapshot_end - 1] ^= 1; }},
+      {"a byte beyond the keys",
+       [&](auto& s) {
+         s[last_key + 4] = 1;
+         seal(s);
+       }},
+      {"a byte beyond the snapshot",
+       [&](auto& s) {
+         s[snapshot_end] = 1;
+         seal(s);
+       }},
+      {"a byte in the header's spare room",
+       [](auto& s) {
+         s[Session::header_size - 1] = 1;
+         seal(s);
+       }},
+      {"a snapshot larger than its room",
+       [](auto& s) {
+         s[30] = 0x10;
+         seal(s);
+       }},
       {"more keys than it holds",
        [](auto& s) {
          s[22] = 0x10;
