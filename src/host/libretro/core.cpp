@@ -95,7 +95,7 @@ void Core::start(Session&& session, std::span<const std::uint8_t> snapshot) {
   }
   audio.start(runner.session().frames());
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
-  held.game_holds(keys_held_after(runner.session()));
+  held.game_holds(runner.session().held());
   pixels_stale = true;
   bytes.clear();
   // A session that had ended was the frontend's to close, when it did.

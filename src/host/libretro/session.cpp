@@ -60,17 +60,35 @@ bool all_zero(const std::uint8_t* bytes, std::size_t count) {
   return any == 0;
 }
 
-// Only the make and break codes of the four keys ever reach the PC from the frontend.
-const std::array<bool, 256>& key_bytes() {
-  static const std::array<bool, 256> table = [] {
-    std::array<bool, 256> is{};
+// What each byte does to the keys held: the bit of its key (none for a byte that no key
+// sends), and that bit again when it is a make code.
+struct ByteMeaning {
+  std::array<std::uint8_t, 256> key_bit{};
+  std::array<std::uint8_t, 256> down_bit{};
+};
+
+const ByteMeaning& byte_meaning() {
+  static const ByteMeaning meaning = [] {
+    ByteMeaning m;
     for (int byte = 0; byte < 256; ++byte) {
-      is[byte] = keys::key_of_scan_code(static_cast<std::uint8_t>(byte)).has_value();
+      if (const auto key = keys::key_of_scan_code(static_cast<std::uint8_t>(byte))) {
+        m.key_bit[byte] = static_cast<std::uint8_t>(1u << keys::index_of(*key));
+        if ((byte & 0x80) == 0) m.down_bit[byte] = m.key_bit[byte];
+      }
     }
-    return is;
+    return m;
   }();
-  return table;
+  return meaning;
 }
+
+std::uint8_t hold(std::uint8_t held, std::uint8_t byte, const ByteMeaning& meaning) {
+  return static_cast<std::uint8_t>((held & ~meaning.key_bit[byte]) | meaning.down_bit[byte]);
+}
+
+// Only the make and break codes of the four keys ever reach the PC from the frontend.
+static_assert(keys::game_key_count == 4);
+constexpr std::uint32_t make_codes[4] = {keys::game_keys[0].make, keys::game_keys[1].make,
+                                         keys::game_keys[2].make, keys::game_keys[3].make};
 
 // A checksum of 64 bits that finds damage as a CRC would, at several times the speed: four
 // lanes of eight bytes, each mixed in by a multiplication and a shift (both reversible, so a
@@ -134,6 +152,7 @@ bool Session::add_key(std::uint8_t byte) {
     return false;
   }
   keys_.push_back(frames_ << 8 | byte);
+  if (held_known_) held_ = hold(held_, byte, byte_meaning());
   return true;
 }
 
@@ -183,22 +202,46 @@ bool Session::write(std::span<std::uint8_t> out, std::size_t snapshot_bytes) con
 }
 
 bool Session::take_keys(const std::uint8_t* entries, std::uint32_t count, std::uint32_t frames) {
-  const std::array<bool, 256>& is_key_byte = key_bytes();
   keys_.resize(count);
-  // One pass that checks as it copies, with no branch for the checks: a state of hours holds
-  // hundreds of thousands of keys.
-  bool possible = true;
-  std::uint32_t previous_frame = 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t packed = get32(entries + 4 * i);
-    const std::uint32_t frame = packed >> 8;
-    possible &= (frame >= previous_frame) & (frame < frames) & is_key_byte[packed & 0xFF];
-    previous_frame = frame;
-    keys_[i] = packed;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(keys_.data(), entries, 4 * std::size_t{count});
+  } else {
+    for (std::uint32_t i = 0; i < count; ++i) keys_[i] = get32(entries + 4 * i);
   }
   frames_ = frames;
   whole_ = true;
-  return possible;
+  held_known_ = false;
+  // A state of hours holds hundreds of thousands of keys: one pass with no branch, which the
+  // compiler turns into vector operations.
+  const std::uint32_t* const k = keys_.data();
+  const auto fault = [frames](std::uint32_t key, std::uint32_t previous) {
+    const std::uint32_t frame = key >> 8;
+    const std::uint32_t make = key & 0x7F;
+    return (frame < previous >> 8) | (frame >= frames) |
+           ((make != make_codes[0]) & (make != make_codes[1]) & (make != make_codes[2]) &
+            (make != make_codes[3]));
+  };
+  if (count == 0) return true;
+  std::uint32_t faults = fault(k[0], 0);
+  for (std::uint32_t i = 1; i < count; ++i) faults |= fault(k[i], k[i - 1]);
+  return faults == 0;
+}
+
+keys::KeySet Session::held() const {
+  if (!held_known_) {
+    const ByteMeaning& meaning = byte_meaning();
+    held_ = 0;
+    for (const std::uint32_t packed : keys_) held_ = hold(held_, packed & 0xFF, meaning);
+    held_known_ = true;
+  }
+  keys::KeySet set{};
+  for (std::size_t i = 0; i < set.size(); ++i) set[i] = (held_ >> i & 1) != 0;
+  return set;
+}
+
+void Session::know_held(std::uint8_t bits) {
+  held_ = bits;
+  held_known_ = true;
 }
 
 Session::Fault Session::read(std::span<const std::uint8_t> in, Session& session) {

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "host/keys/game_keys.hpp"
+
 namespace vortelan::libretro {
 
 // The frontend's frames: the modelled PC moves on by exactly one of them per call, so a frame
@@ -58,6 +60,14 @@ class Session {
   void end_frame();
   // Whether every byte since the start is in the history.
   bool whole() const { return whole_; }
+  // What the game holds once the session's bytes have all reached it. A session read from a
+  // state works it out at the first ask, unless it is told.
+  keys::KeySet held() const;
+  std::uint8_t held_bits() const {
+    held();
+    return held_;
+  }
+  void know_held(std::uint8_t bits);
 
   // Where a state keeps its snapshot.
   static std::span<std::uint8_t> snapshot_room_of(std::span<std::uint8_t> state) {
@@ -89,6 +99,8 @@ class Session {
   std::uint8_t language_ = 0;
   std::uint32_t frames_ = 0;
   bool whole_ = true;
+  mutable std::uint8_t held_ = 0;  // a bit for each key, by keys::index_of()
+  mutable bool held_known_ = true;
   std::vector<std::uint32_t> keys_;  // frame << 8 | byte
 };
 

@@ -51,6 +51,7 @@ struct Head {
   std::uint64_t boundary_ns;
   std::uint64_t keep_from_ns;
   std::uint32_t exited;
+  std::uint32_t held;  // the keys, as the session holds them
   std::uint32_t events;
   std::uint32_t static_bytes;
   std::uint32_t stack_bytes;
@@ -93,6 +94,7 @@ std::size_t GameRunner::write_snapshot(std::span<std::uint8_t> out) const {
   head.boundary_ns = pc_->boundary();
   head.keep_from_ns = pc_->speaker_events_kept_from();
   head.exited = exited_;
+  head.held = session_.held_bits();
   head.events = static_cast<std::uint32_t>(recent_events_.size());
   head.static_bytes = static_cast<std::uint32_t>(static_data().size());
   head.stack_bytes = static_cast<std::uint32_t>(fiber_.suspended_size());
@@ -122,6 +124,7 @@ bool GameRunner::restore(Session&& session, std::span<const std::uint8_t> snapsh
   const Layout at = layout_of(head);
 
   std::swap(session_, session);
+  session_.know_held(static_cast<std::uint8_t>(head.held));
   replay_to_ = session_.frames();
   restart_ = false;
   recent_events_.clear();
