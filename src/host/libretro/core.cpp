@@ -66,8 +66,8 @@ struct Core {
 
   void read_options();
   // From the session's last frame: from its snapshot when it has one of this runner's, else
-  // by replaying it.
-  void start(Session&& session, std::span<const std::uint8_t> snapshot = {});
+  // by replaying it. True for a snapshot.
+  bool start(Session&& session, std::span<const std::uint8_t> snapshot = {});
   std::uint16_t read_pad();
   void run();
 };
@@ -89,10 +89,9 @@ void Core::read_options() {
   audio.set_filter(filter);
 }
 
-void Core::start(Session&& session, std::span<const std::uint8_t> snapshot) {
-  if (snapshot.empty() || !runner.restore(std::move(session), snapshot)) {
-    runner.restart(std::move(session));
-  }
+bool Core::start(Session&& session, std::span<const std::uint8_t> snapshot) {
+  const bool restored = !snapshot.empty() && runner.restore(std::move(session), snapshot);
+  if (!restored) runner.restart(std::move(session));
   audio.start(runner.session().frames());
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
   held.game_holds(runner.session().held());
@@ -101,6 +100,7 @@ void Core::start(Session&& session, std::span<const std::uint8_t> snapshot) {
   // A session that had ended was the frontend's to close, when it did.
   shutdown_asked = runner.exited();
   said_too_long = false;
+  return restored;
 }
 
 std::uint16_t Core::read_pad() {
@@ -327,10 +327,11 @@ RETRO_API bool retro_unserialize(const void* data, size_t size) {
     log(RETRO_LOG_ERROR, "refused a state: %s", Session::describe(fault));
     return false;
   }
-  log(RETRO_LOG_DEBUG, "run %llu: state loaded at frame %u, back to frame %u%s", core->runs,
-      core->runner.session().frames(), core->loading.frames(),
-      snapshot.empty() ? ", a state without a snapshot" : "");
-  core->start(std::move(core->loading), snapshot);
+  const std::uint32_t was_at = core->runner.session().frames();
+  const bool restored = core->start(std::move(core->loading), snapshot);
+  log(RETRO_LOG_DEBUG, "run %llu: state loaded at frame %u, back to frame %u %s", core->runs,
+      was_at, core->runner.session().frames(),
+      restored ? "from its snapshot" : "by replaying the session");
   return true;
 }
 

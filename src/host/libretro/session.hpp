@@ -33,7 +33,7 @@ class Session {
   // A state: a header, four bytes a key byte, then the room for a snapshot.
   static constexpr std::size_t header_size = 64;
   static constexpr std::size_t snapshot_at = header_size + 4 * capacity;
-  static constexpr std::size_t snapshot_room = 48 * 1024;
+  static constexpr std::size_t snapshot_room = 32 * 1024;
   static constexpr std::size_t state_size = snapshot_at + snapshot_room;
   // The states of the core's first version held the keys alone, after a header of 32 bytes.
   static constexpr std::size_t first_state_size = 32 + 4 * capacity;

@@ -106,8 +106,10 @@ std::size_t GameRunner::write_snapshot(std::span<std::uint8_t> out) const {
   static_cast<model::ModelPc&>(pc.get()) = *pc_;
   std::memcpy(out.data() + at.pc, pc.bytes, sizeof pc.bytes);
   std::memcpy(out.data() + at.statics, static_data().data(), head.static_bytes);
-  std::memcpy(out.data() + at.events, recent_events_.data(),
-              recent_events_.size() * sizeof(model::SpeakerEvent));
+  if (!recent_events_.empty()) {
+    std::memcpy(out.data() + at.events, recent_events_.data(),
+                recent_events_.size() * sizeof(model::SpeakerEvent));
+  }
   fiber_.copy_suspended(std::as_writable_bytes(out.subspan(at.stack, head.stack_bytes)));
   return at.end;
 }
@@ -138,8 +140,10 @@ bool GameRunner::restore(Session&& session, std::span<const std::uint8_t> snapsh
   pc_->keep_speaker_events_from(head.keep_from_ns);
   std::vector<model::SpeakerEvent>& events = pc_->speaker_events();
   events.resize(head.events);
-  std::memcpy(events.data(), snapshot.data() + at.events,
-              events.size() * sizeof(model::SpeakerEvent));
+  if (!events.empty()) {
+    std::memcpy(events.data(), snapshot.data() + at.events,
+                events.size() * sizeof(model::SpeakerEvent));
+  }
   boundary_frame_ = head.boundary_frame;
   next_key_ = static_cast<std::size_t>(head.next_key);
   exited_ = head.exited != 0;
