@@ -18,7 +18,7 @@ cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)"
 
 if [ "$preset" = ci ]; then
-  # A short fuzzing run of the script reader.
+  # A short fuzzing run of each reader of outside input (fuzz/CMakeLists.txt lists them).
   fuzz/run.sh
 
   # The DOS program is a project of its own: 16-bit code, tested in DOSBox.

@@ -8,5 +8,5 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--headless") == 0) {
     return vortelan::headless_main(argc, argv);
   }
-  return vortelan::desktop_main(argc, argv);
+  return vortelan::sdl_main(argc, argv);
 }

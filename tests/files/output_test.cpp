@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -195,6 +196,58 @@ TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hard", "link", "x"}));
 }
 
+// Enough outputs in one folder that it is read once rather than asked about each name: files
+// that are there (a file, a link to it) are still found, and of several clashes the one named
+// is the first in the order given.
+TEST(OutputSet, AmongManyOutputsTheFirstClashInTheOrderGivenIsNamed) {
+  const Folder dir;
+  put(dir / "x", "keep");
+  fs::create_symlink("x", dir / "link");
+  const auto shot = [&](int i) { return dir / ("s" + std::to_string(i) + ".png"); };
+  const std::string again = dir.path() + "/./s7.png";
+  const std::string later_again = dir.path() + "/./s150.png";
+  const struct {
+    std::string what;
+    std::vector<std::pair<int, std::string>> replaced;  // output i given as this path
+    bool input_is_x;
+    std::string message;
+  } cases[] = {
+      {"none", {}, false, ""},
+      {"a new file twice, far apart",
+       {{190, again}},
+       false,
+       "the same file is given for two outputs: " + shot(7) + " and " + again},
+      {"the earlier of two clashes",
+       {{50, dir / "x"}, {120, again}, {150, dir / "link"}},
+       false,
+       "the same file is given for two outputs: " + shot(7) + " and " + again},
+      {"an existing file and a link to it",
+       {{20, dir / "x"}, {150, dir / "link"}},
+       false,
+       "the same file is given for two outputs: " + dir / "x" + " and " + dir / "link"},
+      {"the input before a clash",
+       {{50, dir / "link"}, {120, later_again}},
+       true,
+       "the output " + dir / "link" + " is the same file as the script"},
+      {"a clash before the input",
+       {{50, again}, {120, dir / "link"}},
+       true,
+       "the same file is given for two outputs: " + shot(7) + " and " + again},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 200; ++i) paths.push_back(shot(i));
+    for (const auto& [i, path] : c.replaced) paths[static_cast<std::size_t>(i)] = path;
+    OutputSet set;
+    for (const std::string& path : paths) set.add(path);
+    const CheckResult result =
+        set.check(c.input_is_x ? identify_existing(dir / "x") : FileIdentity{}, "the script");
+    EXPECT_EQ(result.problem, c.message.empty() ? Problem::none : Problem::clash) << c.what;
+    EXPECT_EQ(result.message, c.message) << c.what;
+  }
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link", "x"}));
+}
+
 TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
   const Folder dir;
   put(dir / "a", "old a");
@@ -230,29 +283,50 @@ TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
   EXPECT_EQ(get(dir / "made/deeper/c"), "new");
 }
 
-// A write that fails as on a full disk, in a child process with a limit on the size of files.
-TEST(OutputSet, AFailedWriteCommitsNothing) {
+// The status of a child process that runs `body` and exits with what it returns.
+int in_child(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A write that fails as on a full disk, in a child process with a limit on the size of files:
+// through a set, as the headless host writes, and as one whole file, as a desktop host saves a
+// screenshot or its settings.
+TEST(OutputSet, AFileBeyondTheSizeLimitIsAWriteErrorAndCommitsNothing) {
   const Folder dir;
   put(dir / "a", "old a");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    OutputSet set;
-    Output& a = set.add(dir / "a");
-    Output& b = set.add(dir / "b");
-    if (set.check().problem != Problem::none || !a.open() || !b.open()) _exit(99);
-    a.write("new a");
-    b.write(std::string(10000, 'b'));
-    std::string error;
-    const bool committed = set.commit(error);
-    _exit(!committed && error == "cannot write " + dir / "b" + ": File too large" ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto limited = [](const std::function<bool(std::string&)>& write,
+                          const std::string& expected) {
+    return in_child([&] {
+      size_limit_is_a_write_error();
+      const rlimit limit{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::string error;
+      return !write(error) && error == expected ? 0 : 1;
+    });
+  };
+  EXPECT_EQ(limited(
+                [&](std::string& error) {
+                  OutputSet set;
+                  Output& a = set.add(dir / "a");
+                  Output& b = set.add(dir / "b");
+                  if (set.check().problem != Problem::none || !a.open() || !b.open()) return true;
+                  a.write("new a");
+                  b.write(std::string(10000, 'b'));
+                  return set.commit(error);
+                },
+                "cannot write " + dir / "b" + ": File too large"),
+            0);
+  EXPECT_EQ(limited(
+                [&](std::string& error) {
+                  return write_through(dir / "a", std::string(10000, 'a'), error);
+                },
+                "cannot write " + dir / "a" + ": File too large"),
+            0);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
   EXPECT_EQ(get(dir / "a"), "old a");
 }
@@ -307,7 +381,7 @@ TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
 
 // The end of a run by a signal, in a child process: its status, and nothing left behind.
 TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     const Folder dir;
     put(dir / "a", "old a");
     const pid_t child = fork();
@@ -331,6 +405,54 @@ TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
     EXPECT_EQ(get(dir / "a"), "old a");
+  }
+}
+
+// The outputs' folder renamed while they are written, and a new folder put where it was: what
+// the run made stays in the folder it was made in, and the new folder gets nothing.
+TEST(OutputSet, AFolderMovedDuringTheRunTakesItsOutputsAlongAndKeepsNoTemporaryFile) {
+  enum class Ending { discard, commit, signal };
+  for (const Ending ending : {Ending::discard, Ending::commit, Ending::signal}) {
+    const Folder dir;
+    fs::create_directory(dir / "out");
+    put(dir / "out/a", "old a");
+    const int status = in_child([&] {
+      end_on_signals();
+      OutputSet set;
+      std::string error;
+      if (!set.make_folder(dir / "out/made", error)) return 99;
+      Output& a = set.add(dir / "out/a");
+      Output& b = set.add(dir / "out/made/b");
+      if (set.check().problem != Problem::none || !a.open() || !b.open()) return 99;
+      a.write("new a");
+      b.write("new b");
+      b.finish();
+      fs::rename(dir / "out", dir / "moved");
+      fs::create_directory(dir / "out");
+      switch (ending) {
+        case Ending::discard:
+          set.discard();
+          return 0;
+        case Ending::commit:
+          return set.commit(error) ? 0 : 98;
+        case Ending::signal:
+          raise(SIGTERM);
+          return 97;
+      }
+      return 96;
+    });
+    EXPECT_EQ(status, ending == Ending::signal ? 128 + SIGTERM : 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"moved", "out"}));
+    EXPECT_EQ(dir.entries("out"), std::vector<std::string>{});
+    if (ending == Ending::commit) {
+      EXPECT_EQ(dir.entries("moved"), (std::vector<std::string>{"a", "made"}));
+      EXPECT_EQ(get(dir / "moved/a"), "new a");
+      EXPECT_EQ(dir.entries("moved/made"), std::vector<std::string>{"b"});
+      EXPECT_EQ(get(dir / "moved/made/b"), "new b");
+    } else {
+      EXPECT_EQ(dir.entries("moved"), std::vector<std::string>{"a"});
+      EXPECT_EQ(get(dir / "moved/a"), "old a");
+    }
   }
 }
 

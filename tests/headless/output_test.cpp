@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -104,6 +106,16 @@ mode_t type_of(const std::string& path) {
   struct stat status {};
   EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
   return status.st_mode;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 ino_t inode_of(const std::string& path) {
@@ -297,40 +309,54 @@ TEST(HeadlessOutputs, AFailureLateInTheRunLeavesOldFilesAsTheyWereAndNoTemporary
     EXPECT_EQ(p.status, 1);
     EXPECT_EQ(p.err, "vortelan: cannot write " + dir / c.failing + ": File too large\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"run.gif", "s", "shots", "trace.txt"}));
-    std::vector<std::string> shots;
-    for (const auto& entry : fs::directory_iterator(dir.path() / "shots")) {
-      shots.push_back(entry.path().filename().string());
-    }
-    std::sort(shots.begin(), shots.end());
-    EXPECT_EQ(shots, (std::vector<std::string>{"early.png", "late.png"}));
+    EXPECT_EQ(names_in(dir.path() / "shots"), (std::vector<std::string>{"early.png", "late.png"}));
     for (const char* name : {"trace.txt", "run.gif", "shots/early.png", "shots/late.png"}) {
       EXPECT_EQ(read_file(dir / name), std::string("old ") + name);
     }
   }
 }
 
-TEST(HeadlessOutputs, SigtermInTheMiddleOfARunEndsItWith143AndLeavesOldFiles) {
-  const TempDir dir, capture;
-  // A hundred virtual hours: far longer than the test waits.
-  put(dir / "s", "300 down 1\n350 up 1\n359999999 end\n");
-  put(dir / "trace.txt", "old trace");
-  put(dir / "run.gif", "old gif");
-  const pid_t child =
-      start(capture, {dir / "s", "--trace", dir / "trace.txt", "--gif", dir / "run.gif"});
-  ASSERT_GT(child, 0);
-  // The run has begun once its temporary files are there.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (dir.entries().size() < 5 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// A run ended from outside in its middle: its status is 128 + the signal, and nothing of it is
+// left, also when the outputs' folder was renamed while it ran (and a new one put in its place).
+TEST(HeadlessOutputs, ASignalInTheMiddleOfARunEndsItAndLeavesOldFiles) {
+  const struct {
+    int signal;
+    bool move_folder;
+  } cases[] = {{SIGTERM, false}, {SIGQUIT, false}, {SIGTERM, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.move_folder ? ", folder moved" : ""));
+    const TempDir dir, capture;
+    // A hundred virtual hours: far longer than the test waits; the shot is never reached.
+    put(dir / "s", "300 down 1\n350 up 1\n359999999 shot never\n359999999 end\n");
+    fs::create_directory(dir / "out");
+    put(dir / "out/trace.txt", "old trace");
+    put(dir / "out/run.gif", "old gif");
+    const pid_t child = start(capture, {dir / "s", "--trace", dir / "out/trace.txt", "--gif",
+                                        dir / "out/run.gif", "--shots", dir / "out/shots"});
+    ASSERT_GT(child, 0);
+    // The run has begun once its temporary files are there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (names_in(dir / "out").size() < 5 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(names_in(dir / "out").size(), 5u) << "no temporary files appeared";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string folder = "out";
+    if (c.move_folder) {
+      fs::rename(dir / "out", dir / "moved");
+      fs::create_directory(dir / "out");
+      folder = "moved";
+    }
+    kill(child, c.signal);
+    const Process p = finish(capture, child);
+    EXPECT_EQ(p.status, 128 + c.signal) << p.err;
+    EXPECT_EQ(names_in(dir / folder), (std::vector<std::string>{"run.gif", "trace.txt"}));
+    EXPECT_EQ(read_file(dir / folder + "/trace.txt"), "old trace");
+    EXPECT_EQ(read_file(dir / folder + "/run.gif"), "old gif");
+    if (c.move_folder) {
+      EXPECT_TRUE(fs::is_empty(dir / "out"));
+    }
   }
-  EXPECT_EQ(dir.entries().size(), 5u) << "no temporary files appeared";
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  kill(child, SIGTERM);
-  const Process p = finish(capture, child);
-  EXPECT_EQ(p.status, 143) << p.err;
-  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"run.gif", "s", "trace.txt"}));
-  EXPECT_EQ(read_file(dir / "trace.txt"), "old trace");
-  EXPECT_EQ(read_file(dir / "run.gif"), "old gif");
 }
 
 TEST(HeadlessScript, AScriptThatCannotBeReadWholeIsRefusedWithTheReasonAndNothingRuns) {

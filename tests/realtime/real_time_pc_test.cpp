@@ -7,20 +7,17 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <variant>
 
 #include "game/game_state.hpp"
 #include "host/headless/script.hpp"
 #include "host/model/tick_clock.hpp"
 #include "host/model/virtual_pc.hpp"
-#include "host/realtime/recording_file.hpp"
 #include "host/realtime/session_recorder.hpp"
 #include "machine/keyboard.hpp"
-#include "realtime/scratch.hpp"
+#include "realtime/fake_system.hpp"
 #include "support/test_pc.hpp"
 
 namespace vortelan::realtime {
@@ -218,27 +215,22 @@ std::vector<Input> session(std::uint32_t seed, bool quit_by_window) {
   return inputs;
 }
 
-Outcome run_on_the_desktop(std::vector<Input> inputs, std::uint32_t seed,
-                           const std::string& script_path) {
-  std::string error;
-  auto recorder = record_to_file(script_path, error);
-  EXPECT_NE(recorder, nullptr) << error;
+Outcome run_on_the_desktop(std::vector<Input> inputs, std::uint32_t seed, std::string& script) {
+  SessionRecorder recorder(testing::memory_sink(script), "session.txt");
   SimulatedDesktop pc(std::move(inputs), seed);
-  pc.record_to(recorder.get());
+  pc.record_to(&recorder);
   Outcome outcome;
   outcome.result = pc.run();
-  EXPECT_TRUE(recorder->finish(pc.time_ns(), error)) << error;
+  std::string error;
+  EXPECT_TRUE(recorder.finish(pc.time_ns(), error)) << error;
   outcome.score = game_state.score;
   outcome.record = game_state.record;
   outcome.shots = pc.shots;
   return outcome;
 }
 
-Outcome replay(const std::string& script_path) {
-  std::ifstream file(script_path);
-  std::stringstream text;
-  text << file.rdbuf();
-  auto script = headless::read_script(text.str());
+Outcome replay(const std::string& text) {
+  auto script = headless::read_script(text);
   if (const auto* error = std::get_if<headless::ScriptError>(&script)) {
     ADD_FAILURE() << "line " << error->line << ": " << error->message;
     return {};
@@ -259,10 +251,9 @@ class RecordedSession : public ::testing::TestWithParam<std::tuple<std::uint32_t
 
 TEST_P(RecordedSession, ReplaysToTheSameScreensScoreAndRecord) {
   const auto [seed, quit_by_window] = GetParam();
-  const std::string path = testing::scratch_path("session-" + std::to_string(seed) +
-                                                 (quit_by_window ? "-quit" : "") + ".txt");
-  const Outcome desktop = run_on_the_desktop(session(seed, quit_by_window), seed, path);
-  const Outcome replayed = replay(path);
+  std::string script;
+  const Outcome desktop = run_on_the_desktop(session(seed, quit_by_window), seed, script);
+  const Outcome replayed = replay(script);
 
   // The session went where it was meant to: two games, a record, the ending asked for.
   EXPECT_EQ(desktop.result.exited, !quit_by_window);
@@ -279,7 +270,6 @@ TEST_P(RecordedSession, ReplaysToTheSameScreensScoreAndRecord) {
     EXPECT_TRUE(replayed.shots.count(name) != 0 && replayed.shots.at(name) == screen)
         << "the shot " << name << " differs";
   }
-  std::remove(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RecordedSession,

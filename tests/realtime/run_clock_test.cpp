@@ -9,12 +9,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::uint64_t steady_ns() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
-}
-
 TEST(RunClock, StandsStillWhilePausedAndGoesOnFromWhereItStood) {
   RunClock clock;
   clock.start();
@@ -28,16 +22,34 @@ TEST(RunClock, StandsStillWhilePausedAndGoesOnFromWhereItStood) {
   clock.pause();  // a second pause changes nothing
   EXPECT_EQ(clock.ns(), stood);
 
-  const std::uint64_t before = steady_ns();
+  const std::int64_t before = steady_ns();
   clock.resume();
   const std::uint64_t resumed = clock.ns();
-  const std::uint64_t after = steady_ns();
+  const std::int64_t after = steady_ns();
   EXPECT_FALSE(clock.paused());
   // No more time passed on the clock than passed around the resume: the pause is not in it.
   EXPECT_GE(resumed, stood);
-  EXPECT_LE(resumed - stood, after - before);
+  EXPECT_LE(resumed - stood, static_cast<std::uint64_t>(after - before));
   std::this_thread::sleep_for(2ms);
   EXPECT_GT(clock.ns(), resumed);
+}
+
+std::int64_t fake_ns = 1'000;
+
+// A window may tell of its focus before the game's clock starts: the clock then stands at 0
+// until it runs, and from its start only once it is resumed.
+TEST(RunClock, PausedBeforeItStartsItStandsAtZeroUntilResumed) {
+  RunClock clock([] { return fake_ns; });
+  EXPECT_EQ(clock.ns(), 0u);
+  clock.pause();
+  fake_ns = 5'000;
+  clock.start();
+  fake_ns = 9'000;
+  EXPECT_EQ(clock.ns(), 0u);
+  clock.resume();
+  fake_ns = 9'500;
+  EXPECT_EQ(clock.ns(), 500u);
+  EXPECT_EQ(clock.monotonic_ns(), 9'500);
 }
 
 }  // namespace

@@ -1,22 +1,11 @@
 #include "host/realtime/session_recorder.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "host/realtime/recording_file.hpp"
-#include "realtime/scratch.hpp"
+#include "realtime/fake_system.hpp"
 
 namespace vortelan::realtime {
 namespace {
-
-bool exists(const std::string& path) {
-  struct stat status;
-  return stat(path.c_str(), &status) == 0;
-}
 
 TEST(ScriptTime, MillisecondsWithThreeDecimalsRoundedUpToTheMicrosecond) {
   struct Case {
@@ -51,28 +40,9 @@ TEST(KeyByteCommand, NamesTheGamesKeysAndGivesOtherBytesInHex) {
   for (const Case& c : cases) EXPECT_EQ(key_byte_command(c.byte), c.command);
 }
 
-// A sink that keeps what it is given, as a file would hold it.
-class MemorySink final : public RecordingSink {
- public:
-  explicit MemorySink(std::string& text) : text_(text) {}
-  bool write(std::string_view text) override {
-    text_ += text;
-    return true;
-  }
-  bool write_over_start(std::string_view text) override {
-    text_.replace(0, text.size(), text);
-    return true;
-  }
-  bool commit(std::string&) override { return true; }
-  std::string error() const override { return {}; }
-
- private:
-  std::string& text_;
-};
-
 TEST(SessionRecorder, TheHeaderSaysTheReplayingCommandWithAShotsFolderOnceThereAreShots) {
   std::string text;
-  SessionRecorder recorder(std::make_unique<MemorySink>(text), "/home/a/my session.txt");
+  SessionRecorder recorder(testing::memory_sink(text), "/home/a/my session.txt");
   recorder.key_byte(1'500'000'000, 0x02);
   const std::string without = "vortelan --headless '/home/a/my session.txt'";
   EXPECT_EQ(recorder.replay_command(), without);
@@ -99,86 +69,6 @@ TEST(ShellWord, QuotesOnlyWhatAShellWouldTakeApart) {
   EXPECT_EQ(shell_word("it's"), "'it'\\''s'");
   EXPECT_EQ(shell_word("$(rm -rf ~)"), "'$(rm -rf ~)'");
   EXPECT_EQ(shell_word(""), "''");
-}
-
-TEST(RecordToFile, TheFileAppearsOnlyWhenCompleteAndEndsInEnd) {
-  const std::string path = testing::scratch_path("recorder-complete.txt");
-  std::remove(path.c_str());
-  std::string error;
-  auto recorder = record_to_file(path, error);
-  ASSERT_NE(recorder, nullptr) << error;
-  recorder->key_byte(1'500'000'000, 0x02);
-  recorder->key_byte(1'612'345'001, 0x82);
-  EXPECT_FALSE(exists(path));
-  ASSERT_TRUE(recorder->finish(3'000'000'000, error)) << error;
-  const std::string text = testing::file_contents(path);
-  EXPECT_EQ(text.substr(text.find("\n1500")), "\n1500.000 down 1\n1612.346 up 1\n3000.000 end\n");
-  EXPECT_NE(text.find("vortelan --headless " + path), std::string::npos) << text;
-  std::remove(path.c_str());
-}
-
-TEST(RecordToFile, AnUnfinishedRecordingLeavesNoFileBehind) {
-  const std::string folder = testing::scratch_path("recorder-unfinished");
-  std::filesystem::create_directories(folder);
-  std::string error;
-  {
-    auto recorder = record_to_file(folder + "/session.txt", error);
-    ASSERT_NE(recorder, nullptr) << error;
-    recorder->key_byte(1'000, 0x39);
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(folder));
-  std::filesystem::remove_all(folder);
-}
-
-TEST(RecordToFile, ATargetThatCanNeverBeWrittenRefusesAtOnce) {
-  const std::string folder = testing::scratch_path("recorder-refuses");
-  std::filesystem::create_directories(folder);
-  std::string error;
-  EXPECT_EQ(record_to_file(folder, error), nullptr);
-  EXPECT_NE(error.find(folder), std::string::npos) << error;
-  EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
-  EXPECT_EQ(record_to_file(folder + "/no-such-folder/session.txt", error), nullptr);
-  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
-  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing was made";
-  std::filesystem::remove_all(folder);
-}
-
-TEST(RecordToFile, ALinkPlantedAtThePartialNameIsLeftAloneAndItsTargetUntouched) {
-  const std::string folder = testing::scratch_path("recorder-planted");
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder + "/precious") << "mine";
-  std::filesystem::create_symlink("precious", folder + "/session.txt.part");
-  std::string error;
-  auto recorder = record_to_file(folder + "/session.txt", error);
-  ASSERT_NE(recorder, nullptr) << error;
-  recorder->key_byte(1'000, 0x39);
-  ASSERT_TRUE(recorder->finish(2'000, error)) << error;
-  EXPECT_EQ(testing::file_contents(folder + "/precious"), "mine");
-  EXPECT_TRUE(std::filesystem::is_symlink(folder + "/session.txt.part"));
-  EXPECT_TRUE(
-      testing::file_contents(folder + "/session.txt").ends_with("0.001 down space\n0.002 end\n"));
-  std::filesystem::remove_all(folder);
-}
-
-TEST(RecordToFile, AFinishThatCannotPutTheFileInPlaceKeepsWhatWasPlayedAndNamesIt) {
-  const std::string folder = testing::scratch_path("recorder-target-taken");
-  std::filesystem::create_directories(folder);
-  const std::string path = folder + "/session.txt";
-  std::string error;
-  auto recorder = record_to_file(path, error);
-  ASSERT_NE(recorder, nullptr) << error;
-  recorder->key_byte(1'000, 0x39);
-  // Something else takes the name while the game plays: a folder, with a file in it.
-  std::filesystem::create_directories(path);
-  std::ofstream(path + "/keep") << "x";
-  EXPECT_FALSE(recorder->finish(2'000, error));
-  const std::string kept_in = "what was written is kept in ";
-  const auto at = error.find(kept_in);
-  ASSERT_NE(at, std::string::npos) << error;
-  const std::string kept = error.substr(at + kept_in.size());
-  EXPECT_TRUE(testing::file_contents(kept).ends_with("0.001 down space\n0.002 end\n")) << kept;
-  EXPECT_EQ(testing::file_contents(path + "/keep"), "x");
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -126,10 +126,10 @@ TEST(Settings, AFileMissingUnreadableOrDamagedStillStartsTheGame) {
   EXPECT_EQ(settings_from_file({Outcome::read, largest}, path).settings, english);
 }
 
-DesktopOptions parse(std::vector<const char*> arguments) {
+WindowedOptions parse(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "vortelan");
   std::string error;
-  DesktopOptions options =
+  WindowedOptions options =
       parse_options(static_cast<int>(arguments.size()), arguments.data(), error);
   EXPECT_EQ(error, "");
   return options;

@@ -14,17 +14,14 @@
 #include <sstream>
 #include <vector>
 
-#include "host/realtime/recording_file.hpp"
-#include "host/realtime/run_clock.hpp"
 #include "host/realtime/timing_log.hpp"
-#include "host/sdl/audio_output.hpp"
-#include "host/sdl/desktop_pc.hpp"
-#include "host/sdl/stop_signals.hpp"
-#include "host/sdl/window_view.hpp"
+#include "host/realtime/windowed_main.hpp"
+#include "host/sdl/recording_file.hpp"
+#include "host/sdl/system.hpp"
 #include "support/screen_text.hpp"
 #include "test_files.hpp"
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 namespace {
 
 using namespace std::chrono_literals;
@@ -77,33 +74,74 @@ class VirtualPad {
   SDL_Joystick* joystick_ = nullptr;
 };
 
-// The PC with a player's steps, each done when its time has come, on the game's own thread
-// where SDL wants its joysticks handled: just before the PC takes its input.
-class PlayedPc final : public DesktopPc {
+// The player's steps, each done when its time has come, on the game's own thread where SDL
+// wants its joysticks handled: just before the window hands on what it heard.
+class PlayedWindow final : public realtime::Window {
  public:
-  using DesktopPc::DesktopPc;
-  void at(std::chrono::milliseconds when, std::function<void()> step) {
-    steps_.push_back({when, std::move(step)});
-  }
+  using Step = std::function<void()>;
+  struct Timed {
+    std::chrono::milliseconds when;
+    Step step;
+  };
+  PlayedWindow(std::unique_ptr<realtime::Window> window, std::vector<Timed>& steps)
+      : window_(std::move(window)), steps_(steps) {}
 
- protected:
-  void take_input() override {
+  void show(const picture::IndexedScreen& frame) override { window_->show(frame); }
+  void set_title(const std::string& title) override { window_->set_title(title); }
+  void toggle_fullscreen() override { window_->toggle_fullscreen(); }
+  bool fullscreen() const override { return window_->fullscreen(); }
+  std::optional<realtime::WindowSize> windowed_size() const override {
+    return window_->windowed_size();
+  }
+  void take_events() override {
     const auto now = std::chrono::steady_clock::now();
     if (!started_) started_at_ = now;
     started_ = true;
     while (next_ < steps_.size() && now - started_at_ >= steps_[next_].when) steps_[next_++].step();
-    DesktopPc::take_input();
+    window_->take_events();
+  }
+  void wait_for_events(std::optional<std::uint64_t> timeout_ns) override {
+    window_->wait_for_events(timeout_ns);
   }
 
  private:
-  struct Step {
-    std::chrono::milliseconds when;
-    std::function<void()> step;
-  };
-  std::vector<Step> steps_;
+  std::unique_ptr<realtime::Window> window_;
+  std::vector<Timed>& steps_;
   std::size_t next_ = 0;
   bool started_ = false;
   std::chrono::steady_clock::time_point started_at_;
+};
+
+// The SDL system, its window played by steps.
+class PlayedSystem final : public realtime::System {
+ public:
+  explicit PlayedSystem(Folders folders) : system_(std::move(folders)) {}
+  void at(std::chrono::milliseconds when, PlayedWindow::Step step) {
+    steps_.push_back({when, std::move(step)});
+    std::stable_sort(steps_.begin(), steps_.end(),
+                     [](const auto& a, const auto& b) { return a.when < b.when; });
+  }
+
+  std::string help_text() const override { return system_.help_text(); }
+  realtime::SystemFiles& files() override { return system_.files(); }
+  void begin() override { system_.begin(); }
+  bool open_display(std::string& message) override { return system_.open_display(message); }
+  std::optional<realtime::WindowSize> usable_area() override { return system_.usable_area(); }
+  std::unique_ptr<realtime::Window> open_window(const realtime::WindowRequest& request,
+                                                realtime::WindowEvents& events,
+                                                std::string& message) override {
+    auto window = system_.open_window(request, events, message);
+    if (!window) return nullptr;
+    return std::make_unique<PlayedWindow>(std::move(window), steps_);
+  }
+  std::unique_ptr<realtime::AudioDevice> open_audio(std::string& warning) override {
+    return system_.open_audio(warning);
+  }
+  void close_display() override {}
+
+ private:
+  sdl::System system_;
+  std::vector<PlayedWindow::Timed> steps_;
 };
 
 void press_key(SDL_Scancode code) {
@@ -124,22 +162,14 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
 
-  auto signals = std::make_unique<StopSignals>();
-  signals->event_queue_running();
-  SDL_Window* window =
-      SDL_CreateWindow("VORTELAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
-  ASSERT_NE(window, nullptr) << SDL_GetError();
   std::string error;
   auto recorder = record_to_file(folder + "/session.txt", error);
   ASSERT_NE(recorder, nullptr) << error;
-  TimingLog log(nullptr);
-  model::RunResult result;
+  realtime::TimingLog log(nullptr);
+  realtime::Played played;
   {
-    WindowView view(window, Aspect::four_by_three);
-    RunClock clock;
-    AudioOutput audio(model::SpeakerFilter::on, 0.3f, clock, std::cerr);
-    PlayedPc pc(clock, view, audio, *signals, log, DesktopPcSettings{false, folder + "/shots"});
-    pc.record_to(recorder.get());
+    PlayedSystem pc(Folders{"", folder + "/shots"});
+    pc.begin();
 
     auto first = std::make_unique<VirtualPad>();
     ASSERT_TRUE(first->attached()) << SDL_GetError();
@@ -174,18 +204,17 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
       quit.type = SDL_QUIT;  // only if the game did not end
       SDL_PushEvent(&quit);
     });
-    clock.start();
-    audio.start();
-    result = pc.run();
-    ASSERT_TRUE(recorder->finish(pc.time_ns(), error)) << error;
+    realtime::Settings run;
+    run.scale = 2;
+    run.pause_when_away = false;
+    played = realtime::play_in_window(pc, run, run, recorder.get(), log);
   }
-  SDL_DestroyWindow(window);
-  signals.reset();
   // SDL stays up until the test program ends: shutting down after virtual joysticks unloads a
   // library that still holds a little memory, which the sanitizer build's leak checker would
   // take for a leak of the game's (the program itself, with real pads, shuts SDL down).
 
-  EXPECT_TRUE(result.exited) << "the game did not end through its warning";
+  EXPECT_TRUE(played.exited) << "the game did not end through its warning";
+  EXPECT_EQ(played.status, 0);
   const std::string session = testing::file_contents(folder + "/session.txt");
   std::string keys;
   std::istringstream lines(session);
@@ -233,4 +262,4 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
 }
 
 }  // namespace
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

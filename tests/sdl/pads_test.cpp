@@ -2,31 +2,38 @@
 
 #include <gtest/gtest.h>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 namespace {
 
 using keys::GameKey;
+using keys::PadControl;
 
-TEST(Pads, ButtonsAreTheGamesKeysByTheirPlaceOnThePad) {
+// SDL's buttons by their place on the pad, and the game's keys they then hold.
+TEST(Pads, ButtonsAreKnownByTheirPlaceOnThePad) {
   struct Case {
     SDL_GameControllerButton button;
+    std::optional<PadControl> control;
     std::optional<GameKey> key;
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, GameKey::space},
-      {SDL_CONTROLLER_BUTTON_X, GameKey::one},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GameKey::one},
-      {SDL_CONTROLLER_BUTTON_Y, GameKey::two},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GameKey::two},
-      {SDL_CONTROLLER_BUTTON_B, GameKey::escape},
-      {SDL_CONTROLLER_BUTTON_BACK, GameKey::escape},
-      {SDL_CONTROLLER_BUTTON_START, std::nullopt},
-      {SDL_CONTROLLER_BUTTON_GUIDE, std::nullopt},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, std::nullopt},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, std::nullopt},
+      {SDL_CONTROLLER_BUTTON_A, PadControl::face_bottom, GameKey::space},
+      {SDL_CONTROLLER_BUTTON_X, PadControl::face_left, GameKey::one},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadControl::dpad_left, GameKey::one},
+      {SDL_CONTROLLER_BUTTON_Y, PadControl::face_top, GameKey::two},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadControl::dpad_right, GameKey::two},
+      {SDL_CONTROLLER_BUTTON_B, PadControl::face_right, GameKey::escape},
+      {SDL_CONTROLLER_BUTTON_BACK, PadControl::back, GameKey::escape},
+      {SDL_CONTROLLER_BUTTON_START, PadControl::start, std::nullopt},
+      {SDL_CONTROLLER_BUTTON_GUIDE, PadControl::guide, std::nullopt},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, PadControl::dpad_up, std::nullopt},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, std::nullopt, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(pad_button_key(c.button), c.key) << c.button;
+  for (const Case& c : cases) {
+    const auto control = pad_control_of(c.button);
+    EXPECT_EQ(control, c.control) << c.button;
+    EXPECT_EQ(control ? keys::pad_key(*control) : std::nullopt, c.key) << c.button;
+  }
 }
 
 }  // namespace
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

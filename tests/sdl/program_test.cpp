@@ -26,7 +26,6 @@
 
 #include "host/model/model_pc.hpp"
 #include "host/model/virtual_pc.hpp"
-#include "host/realtime/png_file.hpp"
 #include "host/realtime/screen_layout.hpp"
 #include "machine/graphics.hpp"
 #include "support/screen_text.hpp"

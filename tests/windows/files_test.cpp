@@ -1,5 +1,7 @@
 // The files the program keeps on Windows: the settings, read forgivingly and written whole,
 // and recordings, put in place only at their end.
+#include "host/windows/files.hpp"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,13 +10,18 @@
 #include <sstream>
 #include <string>
 
-#include "host/realtime/recording_file.hpp"
-#include "host/windows/settings_store.hpp"
+#include "host/realtime/stored_settings.hpp"
+#include "host/windows/recording_file.hpp"
+#include "host/windows/settings_file.hpp"
 
 namespace vortelan::windows {
 namespace {
 
 namespace fs = std::filesystem;
+
+using realtime::load_settings;
+using realtime::save_settings;
+using realtime::StoredSettings;
 
 class Files : public ::testing::Test {
  protected:
@@ -45,7 +52,8 @@ class Files : public ::testing::Test {
 TEST_F(Files, SettingsAreRememberedInAFileMadeWithItsFolder) {
   const fs::path settings = folder_ / "Vortelan";
   std::ostringstream warnings;
-  StoredSettings stored = load_settings(settings.wstring(), warnings);
+  windows::Files files(settings.wstring());
+  StoredSettings stored = load_settings(files, warnings);
   EXPECT_EQ(stored.settings, realtime::Settings{});
   EXPECT_TRUE(stored.writable);
   EXPECT_EQ(warnings.str(), "");
@@ -54,9 +62,9 @@ TEST_F(Files, SettingsAreRememberedInAFileMadeWithItsFolder) {
   changed.fullscreen = true;
   changed.language = Language::English;
   std::string error;
-  ASSERT_TRUE(save_settings(stored, changed, error)) << error;
+  ASSERT_TRUE(save_settings(files, stored, changed, error)) << error;
   EXPECT_NE(contents(settings / "settings.conf").find("fullscreen = yes"), std::string::npos);
-  EXPECT_EQ(load_settings(settings.wstring(), warnings).settings, changed);
+  EXPECT_EQ(load_settings(files, warnings).settings, changed);
   // Only the file itself is left: nothing half-written beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(settings), fs::directory_iterator()), 1);
 }
@@ -65,7 +73,8 @@ TEST_F(Files, ADamagedSettingsFileGivesTheDefaultsAndOneWarningAndIsLeftAsItIs) 
   const std::string damaged = "fullscreen = yes\nvolume = loud\n";
   std::ofstream(folder_ / "settings.conf", std::ios::binary) << damaged;
   std::ostringstream warnings;
-  const StoredSettings stored = load_settings(folder_.wstring(), warnings);
+  windows::Files files(folder_.wstring());
+  const StoredSettings stored = load_settings(files, warnings);
   EXPECT_EQ(stored.settings, realtime::Settings{});
   EXPECT_FALSE(stored.writable);
   const std::string said = warnings.str();
@@ -75,23 +84,33 @@ TEST_F(Files, ADamagedSettingsFileGivesTheDefaultsAndOneWarningAndIsLeftAsItIs) 
   realtime::Settings changed;
   changed.scale = 3;
   std::string error;
-  EXPECT_TRUE(save_settings(stored, changed, error));
+  EXPECT_TRUE(save_settings(files, stored, changed, error));
   EXPECT_EQ(contents(folder_ / "settings.conf"), damaged);
 }
 
-TEST_F(Files, UnchangedSettingsAreNotWritten) {
+// A first run makes the file, so that the player finds it to edit; a run that changes nothing
+// then leaves it as the player left it, comments and all.
+TEST_F(Files, AFirstRunMakesTheSettingsFileAndAnUnchangedRunLeavesItAlone) {
+  windows::Files files(folder_.wstring());
   std::ostringstream warnings;
-  const StoredSettings stored = load_settings(folder_.wstring(), warnings);
+  const StoredSettings first = load_settings(files, warnings);
   std::string error;
-  EXPECT_TRUE(save_settings(stored, stored.settings, error));
-  EXPECT_EQ(entries(), 0u);
+  ASSERT_TRUE(save_settings(files, first, first.settings, error)) << error;
+  EXPECT_EQ(contents(folder_ / "settings.conf"), realtime::format_settings(first.settings));
+  EXPECT_EQ(entries(), 1u);
+
+  std::ofstream(folder_ / "settings.conf", std::ios::binary) << "# mine\nvolume = 40\n";
+  const StoredSettings edited = load_settings(files, warnings);
+  ASSERT_EQ(edited.settings.volume, 40) << warnings.str();
+  ASSERT_TRUE(save_settings(files, edited, edited.settings, error)) << error;
+  EXPECT_EQ(contents(folder_ / "settings.conf"), "# mine\nvolume = 40\n");
 }
 
 TEST_F(Files, ARecordingAppearsOnlyAtItsEndAndReplacesAnOlderOne) {
   const fs::path path = folder_ / "session.script";
   std::ofstream(path, std::ios::binary) << "an older recording\n";
   std::string error;
-  auto recorder = realtime::record_to_file(path.string(), error);
+  auto recorder = windows::record_to_file(path.string(), error);
   ASSERT_TRUE(recorder) << error;
   recorder->key_byte(1'500'000, 0x39);
   recorder->shot(2'000'000, "vortelan-20261223-120000");
@@ -109,9 +128,9 @@ TEST_F(Files, ARecordingAppearsOnlyAtItsEndAndReplacesAnOlderOne) {
 
 TEST_F(Files, ARecordingIntoAFolderIsRefusedAtOnce) {
   std::string error;
-  EXPECT_FALSE(realtime::record_to_file(folder_.string(), error));
+  EXPECT_FALSE(windows::record_to_file(folder_.string(), error));
   EXPECT_NE(error.find("folder"), std::string::npos) << error;
-  EXPECT_FALSE(realtime::record_to_file((folder_ / "missing" / "a.script").string(), error));
+  EXPECT_FALSE(windows::record_to_file((folder_ / "missing" / "a.script").string(), error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(entries(), 0u);
 }

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "host/model/model_pc.hpp"
-#include "host/windows/pictures_folder.hpp"
+#include "host/realtime/screenshot_name.hpp"
+#include "host/windows/files.hpp"
+#include "host/windows/folders.hpp"
 #include "machine/graphics.hpp"
 
 namespace vortelan::windows {
@@ -81,7 +83,7 @@ TEST_F(PngFile, ReadsBackAsTheScreenInTheColoursOfMode5) {
     memory[i] = static_cast<std::uint8_t>(i * 37 + i / 80);
   const fs::path path = folder.path() / "screen.png";
   std::string error;
-  ASSERT_TRUE(write_screen_png(path.wstring(), memory.data(), true, error)) << error;
+  ASSERT_TRUE(write_png(path.wstring(), {memory.data(), true}, error)) << error;
 
   UINT width = 0, height = 0;
   const std::vector<std::uint8_t> rgb = decode(path, width, height);
@@ -105,7 +107,7 @@ TEST_F(PngFile, TextModeIsBlack) {
   memory.fill(0xFF);
   const fs::path path = folder.path() / "text.png";
   std::string error;
-  ASSERT_TRUE(write_screen_png(path.wstring(), memory.data(), false, error)) << error;
+  ASSERT_TRUE(write_png(path.wstring(), {memory.data(), false}, error)) << error;
   UINT width = 0, height = 0;
   const std::vector<std::uint8_t> rgb = decode(path, width, height);
   ASSERT_EQ(rgb.size(), 320u * 200u * 3u);
@@ -116,7 +118,7 @@ TEST_F(PngFile, AFileThatCannotBeWrittenLeavesNothingAndSaysWhere) {
   std::array<std::uint8_t, 0x4000> memory{};
   const fs::path path = folder.path() / "missing" / "screen.png";
   std::string error;
-  EXPECT_FALSE(write_screen_png(path.wstring(), memory.data(), true, error));
+  EXPECT_FALSE(write_png(path.wstring(), {memory.data(), true}, error));
   EXPECT_NE(error.find("missing\\screen.png"), std::string::npos) << error;
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 0);
 }
@@ -126,19 +128,28 @@ TEST_F(PngFile, AFileInTheWayIsReplacedWhole) {
   const fs::path path = folder.path() / "screen.png";
   std::ofstream(path) << "not a picture";
   std::string error;
-  ASSERT_TRUE(write_screen_png(path.wstring(), memory.data(), true, error)) << error;
+  ASSERT_TRUE(write_png(path.wstring(), {memory.data(), true}, error)) << error;
   UINT width = 0, height = 0;
   EXPECT_EQ(decode(path, width, height).size(), 320u * 200u * 3u);
 }
 
+// The name from the system's local time, past the files the folder holds.
+std::string new_screenshot_name(const fs::path& folder) {
+  Files files(L"");
+  const std::string utf8 = folder.string();
+  return realtime::screenshot_name(files.local_time(), [&](const std::string& name) {
+    return files.exists(files.path_in(utf8, name + ".png"));
+  });
+}
+
 TEST(ScreenshotPath, TakesANameNoFileHasYet) {
   Folder folder;
-  const std::string first = new_screenshot_name(folder.path().wstring());
+  const std::string first = new_screenshot_name(folder.path());
   EXPECT_EQ(first.rfind("vortelan-", 0), 0u);
   EXPECT_EQ(first.size(), std::string("vortelan-YYYYMMDD-HHMMSS").size());
   std::ofstream(folder.path() / (first + ".png")) << "";
   // Within the same second, the next one gets a number; past it, a new stamp.
-  const std::string second = new_screenshot_name(folder.path().wstring());
+  const std::string second = new_screenshot_name(folder.path());
   EXPECT_NE(second, first);
   EXPECT_FALSE(fs::exists(folder.path() / (second + ".png")));
   if (second.size() != first.size()) {

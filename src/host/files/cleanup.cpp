@@ -1,5 +1,6 @@
 #include "host/files/cleanup.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@ namespace {
 // Changed only with the signals blocked; read by the handler.
 Leftover* volatile newest = nullptr;
 
-// SIGPIPE too: a reader of standard output that goes away ends the run like any other signal.
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// SIGQUIT asks for a core dump as well, but a dump is of no use to a player, and its default
+// would leave the temporary files. SIGPIPE too: a reader of standard output that goes away ends
+// the run like any other signal.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 sigset_t ending_set() {
   sigset_t set;
@@ -46,11 +49,11 @@ void unlist_leftover(Leftover& entry) {
 
 void remove_leftovers() {
   for (Leftover* entry = newest; entry != nullptr; entry = entry->next) {
-    if (!entry->folder) unlink(entry->path);
+    if (!entry->folder) unlinkat(entry->at, entry->path, 0);
   }
   // Newest first: a folder made inside another is removed before it.
   for (Leftover* entry = newest; entry != nullptr; entry = entry->next) {
-    if (entry->folder) rmdir(entry->path);
+    if (entry->folder) unlinkat(entry->at, entry->path, AT_REMOVEDIR);
   }
 }
 
@@ -63,10 +66,12 @@ BlockSignals::~BlockSignals() {
   pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
-void end_on_signals() {
-  // A file that outgrows the size limit is a write error with its own message, rather than
-  // the end of the program with its temporary files left behind.
+void size_limit_is_a_write_error() {
   signal(SIGXFSZ, SIG_IGN);
+}
+
+void end_on_signals() {
+  size_limit_is_a_write_error();
   for (const int signal : ending_signals) {
     struct sigaction old {};
     if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;

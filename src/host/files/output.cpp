@@ -70,12 +70,6 @@ int open_unnamed_in(const char* folder) {
 
 }  // namespace
 
-bool FileIdentity::same_as(const FileIdentity& other) const {
-  if (exists != other.exists) return false;
-  if (exists) return device == other.device && inode == other.inode;
-  return !resolved.empty() && resolved == other.resolved;
-}
-
 FileIdentity identify_existing(const std::string& path) {
   FileIdentity identity;
   struct stat status {};
@@ -122,7 +116,14 @@ bool Output::fail(const std::string& reason) {
 }
 
 bool Output::check() {
+  Folders folders;
+  return check(folders);
+}
+
+bool Output::check(Folders& folders) {
+  discard();
   checked_ = false;
+  folder_ = nullptr;
   error_.clear();
   if (standard_output_) {
     struct stat status {};
@@ -143,45 +144,55 @@ bool Output::check() {
   struct stat status {};
   bool exists = true;
   follow_on_open_ = false;
-  if (lstat(current.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    if (stat(current.c_str(), &status) == 0) {
-      if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
-        char* canonical = realpath(current.c_str(), nullptr);
-        if (canonical == nullptr) return fail(errno);
-        current = canonical;
-        std::free(canonical);
-      } else {
-        follow_on_open_ = true;
+  const PathParts given = split_path(path_);
+  if (folders.listed_without(given.folder, given.name)) {
+    exists = false;  // nothing there, so no link to follow
+  } else {
+    // Whether `status` and `looked` are what lstat() says of `current`.
+    int looked = lstat(current.c_str(), &status) == 0 ? 0 : errno;
+    bool fresh = true;
+    if (looked == 0 && S_ISLNK(status.st_mode)) {
+      fresh = false;
+      if (stat(current.c_str(), &status) == 0) {
+        if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+          char* canonical = realpath(current.c_str(), nullptr);
+          if (canonical == nullptr) return fail(errno);
+          current = canonical;
+          std::free(canonical);
+        } else {
+          follow_on_open_ = true;
+        }
+      } else if (errno != ENOENT) {
+        return fail(errno);
       }
-    } else if (errno != ENOENT) {
-      return fail(errno);
     }
-  }
-  for (int hops = 0; !follow_on_open_; ++hops) {
-    if (lstat(current.c_str(), &status) != 0) {
-      if (errno != ENOENT) return fail(errno);
-      exists = false;
-      break;
+    for (int hops = 0; !follow_on_open_; ++hops) {
+      if (!fresh) looked = lstat(current.c_str(), &status) == 0 ? 0 : errno;
+      fresh = false;
+      if (looked != 0) {
+        if (looked != ENOENT) return fail(looked);
+        exists = false;
+        break;
+      }
+      if (!S_ISLNK(status.st_mode)) break;
+      if (hops == max_link_hops) return fail(ELOOP);
+      std::vector<char> link(PATH_MAX + 1);
+      const ssize_t length = readlink(current.c_str(), link.data(), link.size());
+      if (length < 0) return fail(errno);
+      if (length == 0) return fail(ENOENT);
+      if (static_cast<std::size_t>(length) >= link.size()) return fail(ENAMETOOLONG);
+      const std::string text(link.data(), static_cast<std::size_t>(length));
+      const std::size_t slash = current.rfind('/');
+      current = text.front() == '/' || slash == std::string::npos
+                    ? text
+                    : current.substr(0, slash + 1) + text;
     }
-    if (!S_ISLNK(status.st_mode)) break;
-    if (hops == max_link_hops) return fail(ELOOP);
-    std::vector<char> link(PATH_MAX + 1);
-    const ssize_t length = readlink(current.c_str(), link.data(), link.size());
-    if (length < 0) return fail(errno);
-    if (length == 0) return fail(ENOENT);
-    if (static_cast<std::size_t>(length) >= link.size()) return fail(ENAMETOOLONG);
-    const std::string text(link.data(), static_cast<std::size_t>(length));
-    const std::size_t slash = current.rfind('/');
-    current = text.front() == '/' || slash == std::string::npos
-                  ? text
-                  : current.substr(0, slash + 1) + text;
   }
   if (current.back() == '/') return fail(EISDIR);
   target_ = current;
-  const std::size_t slash = target_.rfind('/');
-  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
-  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  if (name.size() > max_name_length) return fail(ENAMETOOLONG);
+  PathParts target = split_path(target_);
+  name_ = std::move(target.name);
+  if (name_.size() > max_name_length) return fail(ENAMETOOLONG);
 
   mode_ = 0;
   keep_owner_ = false;
@@ -194,10 +205,9 @@ bool Output::check() {
   placement_ = exists && (!S_ISREG(status.st_mode) || status.st_nlink > 1) ? Placement::in_place
                                                                            : Placement::rename;
   if (placement_ == Placement::rename) {
-    struct stat folder {};
-    if (stat(folder_.c_str(), &folder) != 0) return fail(errno);
-    if (!S_ISDIR(folder.st_mode)) return fail(ENOTDIR);
-    if (access(folder_.c_str(), W_OK | X_OK) != 0) return fail(errno);
+    int error = 0;
+    folder_ = folders.writable(target.folder, error);
+    if (folder_ == nullptr) return fail(error);
   }
   if (exists) {
     identity_ = FileIdentity{true, status.st_dev, status.st_ino, {}};
@@ -206,10 +216,7 @@ bool Output::check() {
     group_ = status.st_gid;
     keep_owner_ = owner_ != geteuid() || group_ != getegid();
   } else {
-    char* canonical = realpath(folder_.c_str(), nullptr);
-    if (canonical == nullptr) return fail(errno);
-    identity_ = FileIdentity{false, 0, 0, std::string(canonical) + "/" + name};
-    std::free(canonical);
+    identity_ = FileIdentity{false, folder_->device(), folder_->inode(), name_};
   }
   checked_ = true;
   return true;
@@ -222,24 +229,25 @@ bool Output::open() {
 }
 
 bool Output::open_named() {
-  const std::size_t slash = target_.rfind('/');
-  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  const std::string kept = name.substr(0, max_name_length - temporary_extra);
-  const std::string start =
-      slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  const std::string kept = name_.substr(0, max_name_length - temporary_extra);
+  // The path as messages show it: the folder as the target was named, and the name in it.
+  const std::size_t start = target_.size() - name_.size();
   int descriptor = -1;
   for (int attempt = 0; descriptor < 0; ++attempt) {
-    const std::string candidate = start + "." + kept + "." + random_letters() + ".tmp";
+    const std::string candidate =
+        target_.substr(0, start) + "." + kept + "." + random_letters() + ".tmp";
     const BlockSignals blocked;
-    descriptor =
-        ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    descriptor = ::openat(folder_->descriptor(), candidate.c_str() + start,
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0) {
       if (errno == EEXIST && attempt < 100) continue;
       return fail(errno);
     }
     temporary_ = std::make_unique<char[]>(candidate.size() + 1);
     std::memcpy(temporary_.get(), candidate.c_str(), candidate.size() + 1);
-    leftover_.path = temporary_.get();
+    temporary_name_ = start;
+    leftover_.at = folder_->descriptor();
+    leftover_.path = temporary_.get() + start;
     leftover_.folder = false;
     list_leftover(leftover_);
   }
@@ -352,7 +360,8 @@ bool Output::commit(OnFailure on_failure) {
     return copied;
   }
   const BlockSignals blocked;
-  if (std::rename(temporary_.get(), target_.c_str()) != 0) {
+  if (renameat(folder_->descriptor(), temporary_.get() + temporary_name_, folder_->descriptor(),
+               name_.c_str()) != 0) {
     const int error = errno;
     if (on_failure == OnFailure::keep_temporary) {
       fail(std::string(std::strerror(error)) + "; what was written is kept in " + temporary_.get());
@@ -403,7 +412,7 @@ void Output::discard() {
   close_all();
   if (temporary_) {
     const BlockSignals blocked;
-    unlink(temporary_.get());
+    unlinkat(folder_->descriptor(), temporary_.get() + temporary_name_, 0);
     unlist_leftover(leftover_);
     temporary_.reset();
   }

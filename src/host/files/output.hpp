@@ -9,19 +9,27 @@
 #include <string_view>
 
 #include "host/files/cleanup.hpp"
+#include "host/files/folder.hpp"
 
 namespace vortelan::files {
 
 // What a path names, for telling whether two paths are one file: the device and inode of an
-// existing file, or the resolved path of one that does not exist yet.
+// existing file; of one that does not exist yet, the device and inode of its folder and its
+// name there.
 struct FileIdentity {
   bool exists = false;
   dev_t device = 0;
   ino_t inode = 0;
-  std::string resolved;  // of a new file: its folder's canonical path and its name
+  std::string name;  // of a new file
 
-  // Whether both name one file. Two unknown identities (empty) are never the same.
-  bool same_as(const FileIdentity& other) const;
+  // Whether it names anything: an identity that could not be found (empty) names nothing.
+  bool known() const { return exists || !name.empty(); }
+  // Whether both name one file. Two unknown identities are never the same.
+  bool same_as(const FileIdentity& other) const {
+    return known() && other.known() && *this == other;
+  }
+  // An order in which identities of one file are neighbours, for finding them among many.
+  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
 };
 
 // The identity of an existing file or of an open descriptor; exists is false when it cannot be
@@ -46,7 +54,10 @@ enum class Placement {
 // not own. Everything is first written to a temporary file: in the target's folder, created
 // exclusively (never through a symlink) with the target's mode or the default one, for a target
 // that is renamed over; unnamed, outside the target's folder, for one written in place. A
-// symlink is followed to the file it finally names, and the link is kept.
+// symlink is followed to the file it finally names, and the link is kept. The target's folder
+// is held open from check() on, and the temporary file is made, renamed and removed in it
+// through that descriptor: a folder renamed or moved during the run takes the output with it
+// and keeps no temporary file.
 //
 // The steps in order: check(), open(), write()..., finish(), commit(); discard() or the
 // destructor at any point removes the temporary file and leaves the target as it was.
@@ -61,6 +72,8 @@ class Output {
   // and can be written (for a target that is renamed over), it is not a folder, and a regular
   // file there can be written. Otherwise false with error() set.
   bool check();
+  // The same, with the folders already looked at for other outputs.
+  bool check(Folders& folders);
   // After check(): what the target is, and how it will be put in place.
   const FileIdentity& identity() const { return identity_; }
   Placement placement() const { return placement_; }
@@ -119,7 +132,8 @@ class Output {
   std::string path_;
   bool standard_output_ = false;
   std::string target_;
-  std::string folder_;
+  std::string name_;                      // of the target in its folder
+  std::shared_ptr<const Folder> folder_;  // for a target that is renamed over
   FileIdentity identity_;
   Placement placement_ = Placement::rename;
   bool checked_ = false;
@@ -130,7 +144,10 @@ class Output {
   gid_t group_ = 0;
   bool keep_owner_ = false;
 
-  std::unique_ptr<char[]> temporary_;  // the named temporary file's path, while it exists
+  // The named temporary file's path, while it exists; its name in the folder starts at
+  // temporary_name_.
+  std::unique_ptr<char[]> temporary_;
+  std::size_t temporary_name_ = 0;
   Leftover leftover_;
   std::FILE* stream_ = nullptr;
   int target_descriptor_ = -1;

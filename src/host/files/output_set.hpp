@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/files/cleanup.hpp"
+#include "host/files/folder.hpp"
 #include "host/files/output.hpp"
 
 namespace vortelan::files {
@@ -36,13 +37,15 @@ class OutputSet {
   Output& add(const std::string& path, Dash dash = Dash::name, std::string what = "");
 
   // Makes the folder and any missing folders above it, which then count as made by this run:
-  // removed again (if empty) when the set is discarded. False with error set ("cannot create
-  // folder PATH: REASON") when it is not a folder and cannot be made one.
+  // removed again (if empty) when the set is discarded, from the folder each was made in
+  // wherever that has moved. False with error set ("cannot create folder PATH: REASON") when it
+  // is not a folder and cannot be made one.
   bool make_folder(const std::string& path, std::string& error);
 
   // Checks every output (Output::check) and that no two of them, and none and `input`, are one
   // file. `input` is the identity of what the run reads (identify_existing); an empty identity
-  // is never a clash. Changes nothing.
+  // is never a clash. Changes nothing. Time grows as n log n with the number of outputs, and
+  // each folder is looked at once.
   CheckResult check(const FileIdentity& input = {}, const std::string& input_name = "");
 
   // Finishes every output that was opened (one never opened, such as a shot the run did not
@@ -60,11 +63,13 @@ class OutputSet {
     std::string what;
   };
   struct MadeFolder {
-    std::unique_ptr<char[]> path;
+    std::shared_ptr<const Folder> parent;  // the folder it was made in
+    std::unique_ptr<char[]> name;
     Leftover leftover;
   };
   std::vector<Member> members_;
-  std::deque<MadeFolder> folders_;  // in the order made
+  Folders folders_;              // that the outputs are made in
+  std::deque<MadeFolder> made_;  // in the order made
 };
 
 }  // namespace vortelan::files

@@ -34,7 +34,7 @@ mode) shows a black screen.
 
 Every output is checked before the run and written under a temporary name; all of them are
 put in place together when the run is complete, so a run that fails, or is ended by SIGINT,
-SIGTERM or SIGHUP, leaves existing files as they were. A symlink is followed and kept, a file
+SIGTERM, SIGHUP or SIGQUIT, leaves existing files as they were. A symlink is followed and kept, a file
 with other hard links keeps them, and a device, FIFO or terminal is written in place.
 
 Exit status: 0 after a run, 1 when an output could not be written, 2 for a bad command line or

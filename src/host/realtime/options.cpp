@@ -11,8 +11,8 @@
 
 namespace vortelan::realtime {
 
-DesktopOptions parse_options(int argc, const char* const* argv, std::string& error) {
-  DesktopOptions options;
+WindowedOptions parse_options(int argc, const char* const* argv, std::string& error) {
+  WindowedOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string_view option = argv[i];
     std::optional<std::string_view> inline_value;
@@ -99,7 +99,7 @@ DesktopOptions parse_options(int argc, const char* const* argv, std::string& err
   return options;
 }
 
-Settings settings_for_run(const Settings& stored, const DesktopOptions& options) {
+Settings settings_for_run(const Settings& stored, const WindowedOptions& options) {
   Settings run = stored;
   if (options.scale) {
     run.scale = *options.scale;
@@ -134,24 +134,6 @@ std::string help_options_text() {
          "                          vortelan --headless FILE replays exactly\n"
          "  --help                  show this help and exit\n"
          "  --version               show the version and exit\n";
-}
-
-std::string help_text() {
-  return help_options_text() +
-         "\n"
-         "Keys: Space smokes, Esc leaves, 1 and 2 answer; Alt+Enter or F11 switches full\n"
-         "screen, F12 saves a screenshot in the pictures folder. On a game controller the\n"
-         "bottom face button and the right trigger are Space, the left and top face buttons\n"
-         "(and the d-pad's left and right) are 1 and 2, the right face button and Back Esc.\n"
-         "\n"
-         "The options but --record are remembered in $XDG_CONFIG_HOME/vortelan/settings.conf\n"
-         "(~/.config/vortelan/settings.conf): the command line wins for its run only.\n"
-         "\n"
-         "Without a window, a script of timed keys runs in virtual time:\n"
-         "  vortelan --headless SCRIPT [--shots DIR] [--trace FILE] [--wav FILE]\n"
-         "           [--gif FILE] [--start-tick N] [--speaker-filter on|off]\n"
-         "\n"
-         "See vortelan(6) for more.\n";
 }
 
 std::string version_text() {

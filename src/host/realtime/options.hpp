@@ -11,7 +11,7 @@ namespace vortelan::realtime {
 
 // What a command line asks for. Each setting is there only if the line gave it: those win
 // over the stored ones.
-struct DesktopOptions {
+struct WindowedOptions {
   std::optional<int> scale;
   std::optional<bool> fullscreen;
   std::optional<bool> square_pixels;
@@ -27,14 +27,13 @@ struct DesktopOptions {
 inline constexpr int max_scale = 16;
 
 // The options of a command line (argv[0] is the program), or the reason it is wrong in error.
-DesktopOptions parse_options(int argc, const char* const* argv, std::string& error);
+WindowedOptions parse_options(int argc, const char* const* argv, std::string& error);
 
 // The settings for this run: the stored ones, with each that the command line gave in its
 // place.
-Settings settings_for_run(const Settings& stored, const DesktopOptions& options);
+Settings settings_for_run(const Settings& stored, const WindowedOptions& options);
 
-std::string help_text();
-// The start of the help that every desktop host shares: what the program is and its options.
+// The start of the help that every windowed host shares: what the program is and its options.
 std::string help_options_text();
 std::string version_text();
 

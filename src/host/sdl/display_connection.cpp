@@ -3,7 +3,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <poll.h>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 
 DisplayConnection::DisplayConnection(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -25,4 +25,4 @@ bool DisplayConnection::wait(int timeout_ms) const {
   return true;
 }
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

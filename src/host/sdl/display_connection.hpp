@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 
 // The window system's connection under a window, for waiting on it directly where SDL's own
 // wait would poll: readable when the window has events to take.
@@ -18,4 +18,4 @@ class DisplayConnection {
   int descriptor_ = -1;
 };
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

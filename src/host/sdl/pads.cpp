@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 
 namespace {
 // The right trigger holds its key past half its travel, and lets go below a quarter, so that a
 // finger resting near the middle does not chatter.
 constexpr Sint16 trigger_press = 16385;
 constexpr Sint16 trigger_release = 8192;
-// The trigger's hold, told apart from the buttons' on the same pad.
-constexpr std::int32_t trigger_control = SDL_CONTROLLER_BUTTON_MAX + 1;
 
 // SDL names the face buttons as one maker's pad letters them: A at the bottom, B at the right,
 // X at the left and Y at the top.
@@ -36,14 +34,14 @@ constexpr ButtonPlace button_places[] = {
 
 }  // namespace
 
-std::optional<keys::GameKey> pad_button_key(SDL_GameControllerButton button) {
+std::optional<keys::PadControl> pad_control_of(SDL_GameControllerButton button) {
   for (const ButtonPlace& place : button_places) {
-    if (place.button == button) return keys::pad_key(place.control);
+    if (place.button == button) return place.control;
   }
   return std::nullopt;
 }
 
-Pads::Pads(keys::HeldKeys& held) : held_(held) {
+Pads::Pads() {
   // Pads already there when it starts come as events of their arrival.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -61,8 +59,7 @@ void Pads::add(int device_index) {
   if (SDL_GameController* pad = SDL_GameControllerOpen(device_index)) open_.push_back(pad);
 }
 
-void Pads::remove(SDL_JoystickID id, std::vector<std::uint8_t>& bytes) {
-  held_.release_device(id, bytes);
+void Pads::remove(SDL_JoystickID id) {
   std::erase(triggers_down_, id);
   std::erase_if(open_, [id](SDL_GameController* pad) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != id) return false;
@@ -71,38 +68,35 @@ void Pads::remove(SDL_JoystickID id, std::vector<std::uint8_t>& bytes) {
   });
 }
 
-void Pads::handle(const SDL_Event& event, std::vector<std::uint8_t>& bytes) {
+void Pads::handle(const SDL_Event& event, realtime::WindowEvents& events) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       add(event.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      remove(event.cdevice.which, bytes);
+      remove(event.cdevice.which);
+      events.pad_gone(event.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      const auto key = pad_button_key(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (!key) break;
-      if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-        held_.press(event.cbutton.which, event.cbutton.button, *key, false, bytes);
-      } else {
-        held_.release(event.cbutton.which, event.cbutton.button, bytes);
+      const auto control =
+          pad_control_of(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      if (control) {
+        events.pad(event.cbutton.which, *control, event.type == SDL_CONTROLLERBUTTONDOWN);
       }
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
       if (event.caxis.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) break;
-      const auto key = keys::pad_key(keys::PadControl::right_trigger);
-      if (!key) break;
       const SDL_JoystickID id = event.caxis.which;
       const bool down =
           std::find(triggers_down_.begin(), triggers_down_.end(), id) != triggers_down_.end();
       if (!down && event.caxis.value >= trigger_press) {
         triggers_down_.push_back(id);
-        held_.press(id, trigger_control, *key, false, bytes);
+        events.pad(id, keys::PadControl::right_trigger, true);
       } else if (down && event.caxis.value < trigger_release) {
         std::erase(triggers_down_, id);
-        held_.release(id, trigger_control, bytes);
+        events.pad(id, keys::PadControl::right_trigger, false);
       }
       break;
     }
@@ -111,4 +105,4 @@ void Pads::handle(const SDL_Event& event, std::vector<std::uint8_t>& bytes) {
   }
 }
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 
 QuietStderr::QuietStderr() {
   std::fflush(stderr);
@@ -23,4 +23,4 @@ QuietStderr::~QuietStderr() {
   close(saved_);
 }
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 
 // Keeps what libraries write on the standard error to themselves while it lives. Finding no
 // sound device or display, the libraries under SDL (ALSA's, Wayland's) tell of each thing they
@@ -16,4 +16,4 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

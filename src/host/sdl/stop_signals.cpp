@@ -4,7 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 
 namespace {
 sigset_t stop_set() {
@@ -45,4 +45,4 @@ void StopSignals::watch() {
   }
 }
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

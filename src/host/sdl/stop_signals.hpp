@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-namespace vortelan::realtime {
+namespace vortelan::sdl {
 
 // Ctrl+C in the terminal, SIGTERM and SIGHUP end the game at once. The signals are blocked in the
 // thread that makes this and in every thread started after it (SDL's among them), and a
@@ -30,4 +30,4 @@ class StopSignals {
   std::thread watcher_;
 };
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::sdl

@@ -9,7 +9,6 @@
 
 #include "host/picture/screen_pixels.hpp"
 #include "host/windows/text.hpp"
-#include "machine/graphics.hpp"
 
 namespace vortelan::windows {
 
@@ -40,10 +39,10 @@ std::string failure(const char* what, HRESULT result) {
 }
 
 // BGR rows from the top, with nothing between them.
-constexpr UINT stride = screen_width * 3;
+constexpr UINT stride = picture::width * 3;
 
-std::vector<BYTE> bgr_pixels(const std::uint8_t* video_memory, bool graphics_mode) {
-  picture::Image image = picture::rgb_image({video_memory, graphics_mode});
+std::vector<BYTE> bgr_pixels(picture::Screen screen) {
+  picture::Image image = picture::rgb_image(screen);
   for (std::size_t at = 0; at + 2 < image.pixels.size(); at += 3) {
     std::swap(image.pixels[at], image.pixels[at + 2]);
   }
@@ -68,14 +67,14 @@ HRESULT encode(const std::wstring& path, std::vector<BYTE>& pixels, std::string&
       FAILED(result = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
       FAILED(result = encoder->CreateNewFrame(frame.put(), nullptr)) ||
       FAILED(result = frame->Initialize(nullptr)) ||
-      FAILED(result = frame->SetSize(screen_width, screen_height)) ||
+      FAILED(result = frame->SetSize(picture::width, picture::height)) ||
       FAILED(result = frame->SetPixelFormat(&format))) {
     return error = failure("cannot start a PNG", result), result;
   }
   if (format != GUID_WICPixelFormat24bppBGR) {
     return error = "the PNG encoder does not take 24-bit pixels", E_FAIL;
   }
-  if (FAILED(result = frame->WritePixels(screen_height, stride, static_cast<UINT>(pixels.size()),
+  if (FAILED(result = frame->WritePixels(picture::height, stride, static_cast<UINT>(pixels.size()),
                                          pixels.data())) ||
       FAILED(result = frame->Commit()) || FAILED(result = encoder->Commit()) ||
       FAILED(result = stream->Commit(STGC_DEFAULT))) {
@@ -86,10 +85,9 @@ HRESULT encode(const std::wstring& path, std::vector<BYTE>& pixels, std::string&
 
 }  // namespace
 
-bool write_screen_png(const std::wstring& path, const std::uint8_t* video_memory,
-                      bool graphics_mode, std::string& error) {
+bool write_png(const std::wstring& path, picture::Screen screen, std::string& error) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  std::vector<BYTE> pixels = bgr_pixels(video_memory, graphics_mode);
+  std::vector<BYTE> pixels = bgr_pixels(screen);
   const std::wstring part = path + L".part";
   std::string reason;
   const bool written = SUCCEEDED(encode(part, pixels, reason)) &&

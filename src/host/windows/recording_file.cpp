@@ -1,12 +1,10 @@
-// Recordings into files of Windows: the lines grow in a file of their own beside the target,
-// each on disk as soon as it is written, and the target is put in place only at the end.
-#include "host/realtime/recording_file.hpp"
+#include "host/windows/recording_file.hpp"
 
 #include <windows.h>
 
 #include "host/windows/text.hpp"
 
-namespace vortelan::realtime {
+namespace vortelan::windows {
 
 namespace {
 
@@ -15,7 +13,7 @@ std::string system_error(DWORD code) {
   FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-  std::string reason = text != nullptr ? windows::utf8(text) : "error " + std::to_string(code);
+  std::string reason = text != nullptr ? utf8(text) : "error " + std::to_string(code);
   LocalFree(text);
   while (!reason.empty() &&
          (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
@@ -24,7 +22,7 @@ std::string system_error(DWORD code) {
   return reason;
 }
 
-class WindowsRecordingSink final : public RecordingSink {
+class WindowsRecordingSink final : public realtime::RecordingSink {
  public:
   WindowsRecordingSink(std::wstring target, std::wstring part, HANDLE file)
       : target_(std::move(target)), part_(std::move(part)), file_(file) {}
@@ -51,8 +49,8 @@ class WindowsRecordingSink final : public RecordingSink {
     file_ = INVALID_HANDLE_VALUE;
     if (!closed || MoveFileExW(part_.c_str(), target_.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-      error = "cannot put the recording in place at " + windows::utf8(target_) + " (" +
-              system_error(GetLastError()) + "); it is kept in " + windows::utf8(part_);
+      error = "cannot put the recording in place at " + utf8(target_) + " (" +
+              system_error(GetLastError()) + "); it is kept in " + utf8(part_);
       return false;
     }
     return true;
@@ -65,7 +63,7 @@ class WindowsRecordingSink final : public RecordingSink {
     DWORD done = 0;
     if (WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) == 0 ||
         done != text.size() || FlushFileBuffers(file_) == 0) {
-      error_ = "cannot write " + windows::utf8(part_) + " (" + system_error(GetLastError()) + ")";
+      error_ = "cannot write " + utf8(part_) + " (" + system_error(GetLastError()) + ")";
       return false;
     }
     return true;
@@ -80,8 +78,9 @@ class WindowsRecordingSink final : public RecordingSink {
 
 }  // namespace
 
-std::unique_ptr<SessionRecorder> record_to_file(const std::string& path, std::string& error) {
-  const std::wstring target = windows::utf16(path);
+std::unique_ptr<realtime::SessionRecorder> record_to_file(const std::string& path,
+                                                          std::string& error) {
+  const std::wstring target = utf16(path);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     error = "cannot record into " + path + ": it is a folder";
@@ -102,11 +101,11 @@ std::unique_ptr<SessionRecorder> record_to_file(const std::string& path, std::st
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file == INVALID_HANDLE_VALUE) {
-    error = "cannot write " + windows::utf8(part) + " (" + system_error(GetLastError()) + ")";
+    error = "cannot write " + utf8(part) + " (" + system_error(GetLastError()) + ")";
     return nullptr;
   }
-  return std::make_unique<SessionRecorder>(
+  return std::make_unique<realtime::SessionRecorder>(
       std::make_unique<WindowsRecordingSink>(target, part, file), path);
 }
 
-}  // namespace vortelan::realtime
+}  // namespace vortelan::windows

@@ -21,12 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/realtime/run_clock.hpp"
 #include "host/realtime/timing_log.hpp"
-#include "host/sdl/audio_output.hpp"
-#include "host/sdl/desktop_pc.hpp"
-#include "host/sdl/stop_signals.hpp"
-#include "host/sdl/window_view.hpp"
+#include "host/realtime/windowed_main.hpp"
+#include "host/sdl/system.hpp"
 
 using namespace vortelan::realtime;
 using namespace std::chrono_literals;
@@ -88,10 +85,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", SDL_GetError());
     return 1;
   }
-  auto signals = std::make_unique<StopSignals>();
-  signals->event_queue_running();
-  SDL_Window* window =
-      SDL_CreateWindow("VORTELAN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
   if (pad) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -113,10 +106,8 @@ int main(int argc, char** argv) {
   TimingLog log(log_path);
   double waiting = 0, playing = 0;
   {
-    WindowView view(window, Aspect::four_by_three);
-    RunClock clock;
-    AudioOutput audio(vortelan::model::SpeakerFilter::on, 0.3f, clock, std::cerr);
-    DesktopPc pc(clock, view, audio, *signals, log, DesktopPcSettings{false, "/nonexistent"});
+    vortelan::sdl::System system(vortelan::sdl::Folders{"", "/nonexistent"});
+    system.begin();
     std::thread player([&] {
       std::this_thread::sleep_for(700ms);
       press_key(SDL_SCANCODE_1, SDL_KEYDOWN);
@@ -143,13 +134,12 @@ int main(int argc, char** argv) {
       quit.type = SDL_QUIT;
       SDL_PushEvent(&quit);
     });
-    clock.start();
-    audio.start();
-    pc.run();
+    Settings run;
+    run.scale = 3;
+    run.pause_when_away = false;
+    play_in_window(system, run, run, nullptr, log);
     player.join();
   }
-  SDL_DestroyWindow(window);
-  signals.reset();
   SDL_Quit();
   // From a key sent (xdotool started) to its byte delivered to the game, for Space.
   std::ifstream lines(log_path);

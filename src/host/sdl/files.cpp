@@ -1,0 +1,59 @@
+#include "host/sdl/files.hpp"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <vector>
+
+#include "host/files/output.hpp"
+#include "host/picture/png.hpp"
+#include "host/sdl/recording_file.hpp"
+#include "host/sdl/settings_file.hpp"
+
+namespace vortelan::sdl {
+
+std::string Files::settings_path() {
+  return folders_.settings.empty() ? std::string() : folders_.settings + "/settings.conf";
+}
+
+realtime::SettingsFileRead Files::read_settings(const std::string& path) {
+  return read_settings_file(path);
+}
+
+bool Files::write_settings(const std::string& path, std::string_view text, std::string& error) {
+  return write_settings_file(path, text, error);
+}
+
+std::string Files::screenshot_folder(std::string& error) {
+  if (!files::make_folders(folders_.screenshots, error)) return {};
+  return folders_.screenshots;
+}
+
+std::string Files::path_in(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+bool Files::exists(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0;
+}
+
+std::tm Files::local_time() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+bool Files::write_png(const std::string& path, picture::Screen screen, std::string& error) {
+  std::vector<unsigned char> png;
+  return picture::encode_png(picture::rgb_image(screen), png, error) &&
+         files::write_whole_file(path, png, error);
+}
+
+std::unique_ptr<realtime::SessionRecorder> Files::record_to_file(const std::string& path,
+                                                                 std::string& error) {
+  return sdl::record_to_file(path, error);
+}
+
+}  // namespace vortelan::sdl

@@ -1,0 +1,83 @@
+#include "host/sdl/folders.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace vortelan::sdl {
+
+namespace {
+
+std::string variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+bool absolute(const std::string& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+std::string config_home(const Environment& environment) {
+  if (absolute(environment.config_home)) return environment.config_home;
+  if (absolute(environment.home)) return environment.home + "/.config";
+  return {};
+}
+
+}  // namespace
+
+Environment environment_now() {
+  Environment environment{
+      variable("HOME"), variable("XDG_CONFIG_HOME"), variable("XDG_PICTURES_DIR"), {}};
+  const std::string config = config_home(environment);
+  if (!config.empty()) {
+    std::ifstream file(config + "/user-dirs.dirs");
+    std::stringstream text;
+    text << file.rdbuf();
+    environment.user_dirs_file = text.str();
+  }
+  return environment;
+}
+
+std::string settings_folder(const Environment& environment) {
+  const std::string config = config_home(environment);
+  return config.empty() ? std::string() : config + "/vortelan";
+}
+
+std::string pictures_in_user_dirs(std::string_view text, const std::string& home) {
+  std::string found;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == text.npos ? std::string_view{} : text.substr(end + 1);
+    constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
+    if (!line.starts_with(key) || !line.ends_with('"')) continue;
+    line = line.substr(key.size(), line.size() - key.size() - 1);
+    // Only "$HOME/..." and absolute paths, as the convention writes them; the last one counts.
+    if (line.starts_with("$HOME")) {
+      if (home.empty()) continue;
+      found = home + std::string(line.substr(5));
+    } else if (line.starts_with('/')) {
+      found = std::string(line);
+    }
+  }
+  return found;
+}
+
+std::string screenshots_folder(const Environment& environment) {
+  std::string pictures = environment.pictures;
+  if (!absolute(pictures))
+    pictures = pictures_in_user_dirs(environment.user_dirs_file, environment.home);
+  // The convention's answer when it names none is the home itself; pictures go in Pictures.
+  if (!absolute(pictures) || pictures == environment.home || pictures == environment.home + "/") {
+    if (!absolute(environment.home)) return ".";
+    pictures = environment.home + "/Pictures";
+  }
+  while (pictures.size() > 1 && pictures.back() == '/') pictures.pop_back();
+  return pictures + "/Vortelan";
+}
+
+Folders folders_of(const Environment& environment) {
+  return {settings_folder(environment), screenshots_folder(environment)};
+}
+
+}  // namespace vortelan::sdl

@@ -1,0 +1,119 @@
+#include "host/sdl/window_surface.hpp"
+
+#include <cstring>
+
+#include "host/model/model_pc.hpp"
+
+namespace vortelan::sdl {
+
+namespace {
+
+const std::uint8_t* row_of(const picture::IndexedScreen& frame, int y) {
+  return frame.data() + static_cast<std::ptrdiff_t>(y) * picture::width;
+}
+
+bool row_differs(const picture::IndexedScreen& a, const picture::IndexedScreen& b, int y) {
+  return std::memcmp(row_of(a, y), row_of(b, y), picture::width) != 0;
+}
+
+void put(std::uint8_t* at, int bytes_per_pixel, std::uint32_t value) {
+  switch (bytes_per_pixel) {
+    case 4:
+      std::memcpy(at, &value, 4);
+      break;
+    case 2: {
+      const auto v = static_cast<std::uint16_t>(value);
+      std::memcpy(at, &v, 2);
+      break;
+    }
+    case 3:
+      at[0] = static_cast<std::uint8_t>(value);
+      at[1] = static_cast<std::uint8_t>(value >> 8);
+      at[2] = static_cast<std::uint8_t>(value >> 16);
+      break;
+    default:
+      *at = static_cast<std::uint8_t>(value);
+      break;
+  }
+}
+
+}  // namespace
+
+void WindowSurface::redraw() {
+  full_redraw_ = true;
+  const picture::IndexedScreen last = shown_;
+  show(last);
+}
+
+void WindowSurface::show(const picture::IndexedScreen& frame) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (surface->w != surface_width_ || surface->h != surface_height_) {
+    surface_width_ = surface->w;
+    surface_height_ = surface->h;
+    layout_ = realtime::fit(surface->w, surface->h, aspect_);
+    full_redraw_ = true;
+  }
+  if (full_redraw_) {
+    for (int i = 0; i < 4; ++i) {
+      const model::Rgb& c = model::mode5_colours[i];
+      mapped_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    }
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  rects_.clear();
+  if (full_redraw_) {
+    SDL_FillRect(surface, nullptr, mapped_[0]);
+    draw_rows(surface, frame, 0, picture::height);
+  } else {
+    for (int y = 0; y < picture::height;) {
+      if (!row_differs(frame, shown_, y)) {
+        ++y;
+        continue;
+      }
+      int end = y + 1;
+      while (end < picture::height && row_differs(frame, shown_, end)) ++end;
+      draw_rows(surface, frame, y, end);
+      const int top = layout_.row(y);
+      if (layout_.row(end) > top) {
+        rects_.push_back(SDL_Rect{layout_.x, top, layout_.width, layout_.row(end) - top});
+      }
+      y = end;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  shown_ = frame;
+  if (full_redraw_) {
+    SDL_UpdateWindowSurface(window_);
+    full_redraw_ = false;
+  } else if (!rects_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  }
+}
+
+void WindowSurface::draw_rows(SDL_Surface* surface, const picture::IndexedScreen& frame, int from,
+                              int to) {
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = from; y < to; ++y) {
+    const int top = layout_.row(y);
+    const int bottom = layout_.row(y + 1);
+    if (top == bottom) continue;  // a row that a picture smaller than the screen leaves out
+    std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(top) * surface->pitch;
+    const std::uint8_t* colours = row_of(frame, y);
+    for (int x = 0; x < picture::width; ++x) {
+      const std::uint32_t value = mapped_[colours[x] & 3];
+      for (int c = layout_.column(x); c < layout_.column(x + 1); ++c) {
+        put(first + c * bytes_per_pixel, bytes_per_pixel, value);
+      }
+    }
+    const std::size_t span = static_cast<std::size_t>(layout_.width) * bytes_per_pixel;
+    const std::ptrdiff_t left = static_cast<std::ptrdiff_t>(layout_.x) * bytes_per_pixel;
+    for (int r = top + 1; r < bottom; ++r) {
+      std::memcpy(pixels + static_cast<std::ptrdiff_t>(r) * surface->pitch + left, first + left,
+                  span);
+    }
+  }
+}
+
+}  // namespace vortelan::sdl

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/picture/screen_pixels.hpp"
+#include "host/realtime/screen_layout.hpp"
+
+namespace vortelan::sdl {
+
+// The picture drawn straight into a window's own surface with every pixel a solid block, so
+// nothing on the way can smooth it. Only the rows that changed since the last showing are
+// drawn and sent, which keeps showing cheap however often the game draws.
+class WindowSurface {
+ public:
+  WindowSurface(SDL_Window* window, realtime::Aspect aspect) : window_(window), aspect_(aspect) {}
+
+  void show(const picture::IndexedScreen& frame);
+  // The next showing draws the whole window.
+  void invalidate() { full_redraw_ = true; }
+  // The window changed size or lost its picture: the last one is drawn whole again.
+  void redraw();
+
+ private:
+  void draw_rows(SDL_Surface* surface, const picture::IndexedScreen& frame, int from, int to);
+
+  SDL_Window* window_;
+  realtime::Aspect aspect_;
+  realtime::Layout layout_;
+  int surface_width_ = -1;
+  int surface_height_ = -1;
+  bool full_redraw_ = true;
+  picture::IndexedScreen shown_{};
+  std::uint32_t mapped_[4] = {};
+  std::vector<SDL_Rect> rects_;
+};
+
+}  // namespace vortelan::sdl

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace vortelan::windows {
+
+// The Vortelan folder in the user's Pictures folder, made if it is not there; empty, with the
+// reason in error, if it cannot be had.
+std::wstring screenshot_folder(std::string& error);
+
+// The Vortelan folder in the user's roaming application data, where the settings go; empty if
+// there is none.
+std::wstring settings_folder();
+
+}  // namespace vortelan::windows

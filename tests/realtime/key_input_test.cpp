@@ -1,0 +1,87 @@
+#include "host/realtime/key_input.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vortelan::realtime {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+KeyEvent down(KeyPlace place, bool alt = false, bool repeat = false) {
+  return {place, true, repeat, alt};
+}
+KeyEvent up(KeyPlace place) {
+  return {place, false, false, false};
+}
+
+TEST(KeyInput, TheGamesKeysAreKnownByTheirPlaceAndSendMakeRepeatsAndBreak) {
+  for (const std::uint8_t make : {0x39, 0x01, 0x02, 0x03}) {
+    KeyInput keys;
+    Bytes bytes;
+    keys.key(down({make, false}), bytes);
+    keys.key(down({make, false}, false, true), bytes);
+    keys.key(up({make, false}), bytes);
+    EXPECT_EQ(bytes, (Bytes{make, make, static_cast<std::uint8_t>(make | 0x80)})) << int(make);
+  }
+}
+
+TEST(KeyInput, TheKeypadExtendedKeysAndOtherKeysSendNothing) {
+  KeyInput keys;
+  Bytes bytes;
+  // The keypad's 1 and 2, keys behind E0 that share a game key's code, a letter, Enter, Alt.
+  for (const KeyPlace place :
+       {KeyPlace{0x4F, false}, KeyPlace{0x50, false}, KeyPlace{0x39, true}, KeyPlace{0x01, true},
+        KeyPlace{0x1E, false}, KeyPlace{0x1C, false}, KeyPlace{0x38, false}}) {
+    keys.key(down(place), bytes);
+    keys.key(up(place), bytes);
+    EXPECT_EQ(KeyInput::game_key_at(place), std::nullopt) << int(place.code);
+  }
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST(KeyInput, TheWindowsOwnKeysActOnceAPress) {
+  struct Case {
+    KeyEvent event;
+    HostAction action;
+  };
+  const Case cases[] = {
+      {down({0x57, false}), HostAction::toggle_fullscreen},        // F11
+      {down({0x1C, false}, true), HostAction::toggle_fullscreen},  // Alt+Enter
+      {down({0x1C, true}, true), HostAction::toggle_fullscreen},   // Alt+keypad Enter
+      {down({0x58, false}), HostAction::screenshot},               // F12
+      {down({0x58, false}, true), HostAction::screenshot},         // Alt+F12
+      {down({0x57, false}, false, true), HostAction::none},        // a repeat
+      {down({0x1C, false}, true, true), HostAction::none},
+      {down({0x58, false}, false, true), HostAction::none},
+      {down({0x1C, false}), HostAction::none},  // Enter alone
+      {up({0x57, false}), HostAction::none},
+      {down({0x39, false}), HostAction::none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyInput::host_action(c.event), c.action)
+        << int(c.event.place.code) << (c.event.alt ? " with Alt" : "");
+  }
+}
+
+TEST(KeyInput, LettingGoOfEverythingBreaksEachHeldKeyOnceAndTheirLateReleasesSendNothing) {
+  KeyInput keys;
+  Bytes bytes;
+  keys.key(down({0x39, false}), bytes);
+  keys.key(down({0x03, false}), bytes);
+  keys.pad(4, keys::PadControl::face_left, true, bytes);
+  bytes.clear();
+  keys.release_all(bytes);
+  EXPECT_EQ(bytes, (Bytes{0xB9, 0x82, 0x83}));
+  bytes.clear();
+  keys.release_all(bytes);
+  keys.key(up({0x39, false}), bytes);
+  keys.pad(4, keys::PadControl::face_left, false, bytes);
+  EXPECT_TRUE(bytes.empty());
+  // A key pressed again afterwards works as before.
+  keys.key(down({0x39, false}), bytes);
+  keys.key(up({0x39, false}), bytes);
+  EXPECT_EQ(bytes, (Bytes{0x39, 0xB9}));
+}
+
+}  // namespace
+}  // namespace vortelan::realtime

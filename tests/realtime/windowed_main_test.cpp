@@ -1,0 +1,147 @@
+// The program in a window, from its command line to its exit status, on a fake system: what
+// it refuses before touching the display, what it keeps of its settings, what it says.
+#include "host/realtime/windowed_main.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/realtime/options.hpp"
+#include "realtime/fake_system.hpp"
+
+namespace vortelan::realtime {
+namespace {
+
+using testing::FakeSystem;
+
+struct Said {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Said run(FakeSystem& system, std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "vortelan");
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  const int status = windowed_main(static_cast<int>(arguments.size()), arguments.data(), system);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  return {status, std::move(out), ::testing::internal::GetCapturedStderr()};
+}
+
+TEST(WindowedMain, RefusesWhatCannotBeDoneBeforeTheDisplayIsTouched) {
+  struct Case {
+    std::vector<const char*> arguments;
+    void (*set_up)(FakeSystem&);
+    int status;
+    const char* out;
+    const char* err;
+    bool display;
+  };
+  const Case cases[] = {
+      {{"--volume", "101"},
+       nullptr,
+       2,
+       "",
+       "vortelan: --volume takes a whole number from 0 to 100, not '101'\n"
+       "Try 'vortelan --help' for more information.\n",
+       false},
+      {{"--help"}, nullptr, 0, "the fake system's help\n", "", false},
+      {{"--record", "folder"},
+       nullptr,
+       1,
+       "",
+       "vortelan: cannot write folder: Is a directory\n",
+       false},
+      {{}, [](FakeSystem& s) { s.no_display = true; }, 1, "", "vortelan: no display here\n", false},
+      {{},
+       [](FakeSystem& s) { s.window_refused = true; },
+       1,
+       "",
+       "vortelan: no window here\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    if (c.set_up != nullptr) c.set_up(system);
+    const Said said = run(system, c.arguments);
+    EXPECT_EQ(said.status, c.status) << c.err;
+    EXPECT_EQ(said.out, c.out);
+    EXPECT_EQ(said.err, c.err);
+    EXPECT_EQ(system.display_opened, c.display) << c.err;
+    EXPECT_FALSE(system.audio.opened) << c.err;
+  }
+  FakeSystem system;
+  EXPECT_EQ(run(system, {"--version"}).out, version_text());
+}
+
+// The command line holds for its run; what the player changed in the window is kept, over
+// what the file held, and the file is written whole at the end.
+TEST(WindowedMain, KeepsWhatThePlayerChangedInTheWindowButNotTheCommandLine) {
+  FakeSystem system;
+  system.memory().text["cfg/settings.conf"] = "volume = 50\nsquare-pixels = yes\n";
+  system.key(300, {0x57, false}, 50);  // F11
+  system.close_at(1'000);
+  const Said said = run(system, {"--volume", "70", "--scale", "2"});
+  EXPECT_EQ(said.status, 0);
+  EXPECT_EQ(said.err, "");
+  EXPECT_TRUE(system.display_opened && system.display_closed);
+  EXPECT_EQ(system.request.size, (WindowSize{640, 400}));
+  EXPECT_EQ(system.request.minimum, (WindowSize{320, 200}));
+  EXPECT_EQ(system.request.aspect, Aspect::square);
+  Settings kept;
+  kept.volume = 50;
+  kept.square_pixels = true;
+  kept.fullscreen = true;
+  EXPECT_EQ(system.memory().text["cfg/settings.conf"], format_settings(kept));
+}
+
+TEST(WindowedMain, AFirstRunMakesTheSettingsFileAndAnUnchangedOneLeavesItAlone) {
+  FakeSystem system;
+  system.close_at(500);
+  EXPECT_EQ(run(system, {}).status, 0);
+  EXPECT_EQ(system.memory().text["cfg/settings.conf"], format_settings(Settings{}));
+  EXPECT_EQ(system.request.minimum, (WindowSize{320, 240}));
+
+  FakeSystem again;
+  again.memory().text["cfg/settings.conf"] = "# mine\nvolume = 30\n";
+  again.close_at(500);
+  EXPECT_EQ(run(again, {"--fullscreen"}).status, 0);
+  EXPECT_EQ(again.memory().text["cfg/settings.conf"], "# mine\nvolume = 30\n");
+}
+
+TEST(WindowedMain, ADamagedSettingsFileWarnsAndIsLeftAsItIs) {
+  FakeSystem system;
+  system.memory().text["cfg/settings.conf"] = "volume = loud\n";
+  system.key(300, {0x57, false}, 50);
+  system.close_at(1'000);
+  const Said said = run(system, {});
+  EXPECT_EQ(said.err,
+            "vortelan: cfg/settings.conf: line 1: volume takes a whole number from 0 to 100; "
+            "starting with the defaults, and the file is left as it is\n");
+  EXPECT_EQ(system.memory().text["cfg/settings.conf"], "volume = loud\n");
+}
+
+TEST(WindowedMain, WithoutASoundDeviceThePlayGoesOnInSilenceAndSaysSoOnce) {
+  FakeSystem system;
+  system.no_audio = true;
+  system.key(300, {0x03, false}, 50);
+  system.close_at(1'000);
+  const Said said = run(system, {"--record", "session.txt"});
+  EXPECT_EQ(said.status, 0);
+  EXPECT_EQ(said.err, "vortelan: no sound (none here)\n");
+  EXPECT_EQ(testing::keys_in(system.memory().recording),
+            (std::vector<std::string>{"300.000 down 2", "350.000 up 2"}));
+}
+
+TEST(WindowedMain, ASettingsFileThatCannotBeWrittenSaysWhyAndTheStatusStands) {
+  FakeSystem system;
+  system.memory().settings_unwritable = true;
+  system.close_at(500);
+  const Said said = run(system, {});
+  EXPECT_EQ(said.status, 0);
+  EXPECT_EQ(said.err, "vortelan: cannot write cfg/settings.conf: no room\n");
+}
+
+}  // namespace
+}  // namespace vortelan::realtime
