@@ -9,17 +9,21 @@ namespace vortelan::libretro {
 
 namespace {
 
-// Two runners of one process never share a token: the address tells them apart while both
-// live, and the random part a runner from one that lived at the same address before it.
-std::uint64_t new_token(const void* runner) {
-  std::random_device random;
-  const std::uint64_t bits = std::uint64_t{random()} << 32 | random();
-  return bits ^ reinterpret_cast<std::uintptr_t>(runner);
+// A count tells the runners of this copy of the core apart, and 64 random bits drawn once
+// those of another process or of another copy of the core in this one (as a frontend may load
+// for run-ahead).
+GameRunner::Token new_token() {
+  static const std::uint64_t copy = [] {
+    std::random_device random;
+    return std::uint64_t{random()} << 32 ^ random();
+  }();
+  static std::uint64_t runners = 0;
+  return {copy, ++runners};
 }
 
 }  // namespace
 
-GameRunner::GameRunner() : token_(new_token(this)), fiber_(&GameRunner::game_main, this) {}
+GameRunner::GameRunner() : token_(new_token()), fiber_(&GameRunner::game_main, this) {}
 
 GameRunner::~GameRunner() {
   // The game's frames unwind, and its fiber comes back for the last time.

@@ -53,6 +53,13 @@ class GameRunner final : private FramePc::Driver {
   // takes the session; false, with nothing changed, for a snapshot of another runner or process.
   bool restore(Session&& session, std::span<const std::uint8_t> snapshot);
 
+  // What a snapshot carries of the runner that took it.
+  struct Token {
+    std::uint64_t copy;    // of the core in the process
+    std::uint64_t runner;  // of the runners of that copy
+    friend bool operator==(const Token&, const Token&) = default;
+  };
+
  private:
   static void game_main(void* self);
   void run_once();
@@ -76,7 +83,7 @@ class GameRunner final : private FramePc::Driver {
   // them), for a snapshot's sound to go on as a replay's would.
   std::vector<model::SpeakerEvent> recent_events_;
 
-  const std::uint64_t token_;  // this runner's, in its snapshots
+  const Token token_;  // this runner's, in its snapshots
   Fiber fiber_;
 };
 

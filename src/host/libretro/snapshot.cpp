@@ -44,7 +44,7 @@ struct PcImageStorage {
 };
 
 struct Head {
-  std::uint64_t token;
+  GameRunner::Token token;
   std::uint32_t frames;  // of the session it was taken in
   std::uint32_t boundary_frame;
   std::uint64_t next_key;
