@@ -7,7 +7,7 @@
 #   bench/compare_libretro.sh [REVISION [ROUNDS]]     (defaults: main, 5)
 #
 # JOBS (default 6) is the build's parallelism; CPUS (default: none) a taskset list to pin the
-# benchmarks to.
+# benchmarks to; FILTER (default: all) a regular expression of the benchmarks to run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 revision="${1:-main}"
@@ -39,7 +39,7 @@ for round in $(seq "$rounds"); do
   for side in before after; do
     echo "round $round of $rounds: $side" >&2
     "${pin[@]}" "$work/$side/bench/vortelan_libretro_bench" --benchmark_min_time=0.2 \
-      --benchmark_format=json --benchmark_out_format=json \
+      --benchmark_filter="${FILTER:-.}" --benchmark_format=json --benchmark_out_format=json \
       --benchmark_out="$work/$side-$round.json" >/dev/null
   done
 done
@@ -66,7 +66,7 @@ def show(side, name):
     text = f"{real:,.1f} {unit}"
     if "process_time" in name:
         cpu = statistics.median(b["cpu_time"] for b in runs)
-        text = f"{cpu:,.1f} {unit} CPU"
+        text = f"{real:,.1f} {unit}, {cpu:,.1f} {unit} CPU"
     if "state_bytes" in runs[0]:
         text += f" ({int(runs[0]['state_bytes']):,} B)"
     return text
