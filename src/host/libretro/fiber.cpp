@@ -28,7 +28,7 @@ extern "C" {
 [[gnu::visibility("hidden")]] void vortelan_fiber_start();
 }
 
-#if defined(__x86_64__) && !defined(_WIN32)
+#if defined(__x86_64__) && defined(__ELF__)
 // System V: rbx, rbp and r12 to r15, with the SSE and x87 control words.
 asm(R"(
   .text
@@ -78,6 +78,7 @@ namespace {
 // The words a switch pops, from the saved stack pointer up: the control words, r15, r14, r13,
 // r12, rbx, rbp, the return address.
 constexpr std::size_t frame_words = 8;
+constexpr std::size_t padding_words = 0;
 constexpr std::size_t argument_word = 4;  // r12
 constexpr std::size_t function_word = 3;  // r13
 constexpr std::size_t return_word = 7;
@@ -89,7 +90,7 @@ void initial_control_words(std::uintptr_t* frame) {
 }
 }  // namespace
 
-#elif defined(__aarch64__) && !defined(_WIN32) && !defined(__APPLE__)
+#elif defined(__aarch64__) && defined(__ELF__)
 // AAPCS64: x19 to x29, the link register and the low halves of v8 to v15.
 asm(R"(
   .text
@@ -143,13 +144,14 @@ vortelan_fiber_start:
 namespace {
 // x19 ... x28, x29, x30, d8 ... d15.
 constexpr std::size_t frame_words = 20;
+constexpr std::size_t padding_words = 0;
 constexpr std::size_t argument_word = 0;  // x19
 constexpr std::size_t function_word = 1;  // x20
 constexpr std::size_t return_word = 11;   // x30
 void initial_control_words(std::uintptr_t*) {}
 }  // namespace
 
-#elif defined(__arm__) && !defined(_WIN32) && !defined(__APPLE__)
+#elif defined(__arm__) && defined(__ELF__)
 // AAPCS: r4 to r11 and the link register (r12 beside them keeps the stack 8-byte aligned), and
 // d8 to d15 where there is a VFP.
 #if defined(__VFP_FP__) && !defined(__SOFTFP__)
@@ -195,9 +197,59 @@ asm(".text\n"
 namespace {
 // d8 ... d15 (two words each), r4 ... r12, the return address.
 constexpr std::size_t frame_words = VORTELAN_VFP_WORDS + 10;
+constexpr std::size_t padding_words = 0;
 constexpr std::size_t argument_word = VORTELAN_VFP_WORDS + 0;  // r4
 constexpr std::size_t function_word = VORTELAN_VFP_WORDS + 1;  // r5
 constexpr std::size_t return_word = VORTELAN_VFP_WORDS + 9;
+void initial_control_words(std::uintptr_t*) {}
+}  // namespace
+
+#elif defined(__i386__) && defined(__ELF__)
+// System V for 32-bit x86: ebx, esi, edi and ebp; the arguments come on the stack.
+asm(R"(
+  .text
+  .p2align 4
+  .globl vortelan_switch_stack
+  .hidden vortelan_switch_stack
+  .type vortelan_switch_stack, @function
+vortelan_switch_stack:
+  movl 4(%esp), %eax
+  movl 8(%esp), %edx
+  pushl %ebp
+  pushl %ebx
+  pushl %esi
+  pushl %edi
+  movl %esp, (%eax)
+  movl %edx, %esp
+  popl %edi
+  popl %esi
+  popl %ebx
+  popl %ebp
+  ret
+  .size vortelan_switch_stack, .-vortelan_switch_stack
+
+  .p2align 4
+  .globl vortelan_fiber_start
+  .hidden vortelan_fiber_start
+  .type vortelan_fiber_start, @function
+vortelan_fiber_start:
+  .cfi_startproc
+  .cfi_undefined eip
+  pushl %esi
+  calll *%edi
+  ud2
+  .cfi_endproc
+  .size vortelan_fiber_start, .-vortelan_fiber_start
+)");
+
+namespace {
+// edi, esi, ebx, ebp, the return address; below the padding that leaves the stack aligned to
+// 16 bytes at the call of main.
+constexpr std::size_t frame_words = 5;
+constexpr std::size_t padding_words = 3;
+constexpr std::size_t argument_word = 1;  // esi
+constexpr std::size_t function_word = 0;  // edi
+constexpr std::size_t return_word = 4;
 void initial_control_words(std::uintptr_t*) {}
 }  // namespace
 
@@ -252,9 +304,9 @@ Fiber::Fiber(Entry entry, void* argument) : entry_(entry), argument_(argument) {
   size_ = stack_bytes;
 
   const auto top = reinterpret_cast<std::uintptr_t>(stack_ + size_) & ~std::uintptr_t{15};
-  // The return address lands where a call would have left it: after it, the stack pointer is
-  // aligned to 16 bytes.
-  auto* frame = reinterpret_cast<std::uintptr_t*>(top) - frame_words - (frame_words % 2);
+  // The frame lies where the stack is aligned as its system's calls want it once the switch
+  // has returned into fiber_start.
+  auto* frame = reinterpret_cast<std::uintptr_t*>(top) - frame_words - padding_words;
   std::memset(frame, 0, frame_words * sizeof(std::uintptr_t));
   initial_control_words(frame);
   frame[argument_word] = reinterpret_cast<std::uintptr_t>(this);
