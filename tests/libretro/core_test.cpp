@@ -550,6 +550,14 @@ TEST(LibretroStates, AStateAfterTheEndLoadsAsTheEnd) {
   ASSERT_TRUE(core.load(at_title));
   core.run();
   EXPECT_EQ(core.screen(), title);
+  // A reset starts the program afresh on the same stack, where a snapshot of the run before
+  // is good still.
+  core.reset();
+  core.run(0, 30);
+  ASSERT_TRUE(core.load(at_title));
+  EXPECT_TRUE(loaded_from_snapshot(core));
+  core.run();
+  EXPECT_EQ(core.screen(), title);
 }
 
 // Rewrites the checksum of a state, so that a fault behind it shows.
