@@ -621,7 +621,8 @@ TEST(LibretroStates, RefusesAStateThatIsNotItsOwnOrIsDamaged) {
       {"a key byte changed", [&](auto& s) { s[last_key] ^= 0x80; }},
       {"a frame changed", [&](auto& s) { s[last_key + 1] ^= 1; }},
       {"the time changed", [](auto& s) { s[16] ^= 1; }},
-      {"the checksum changed", [](auto& s) { s[28] ^= 1; }},
+      {"the checksum changed", [](auto& s) { s[32] ^= 1; }},
+      {"the snapshot's size changed", [](auto& s) { s[28] ^= 1; }},
       {"the snapshot changed", [&](auto& s) { s[snapshot_end - 1] ^= 1; }},
       {"a byte beyond the keys",
        [&](auto& s) {
