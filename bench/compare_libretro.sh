@@ -68,7 +68,10 @@ def show(side, name):
         cpu = statistics.median(b["cpu_time"] for b in runs)
         text = f"{real:,.1f} {unit}, {cpu:,.1f} {unit} CPU"
     if "state_bytes" in runs[0]:
-        text += f" ({int(runs[0]['state_bytes']):,} B)"
+        text += f" ({int(runs[0]['state_bytes']):,} B"
+        if runs[0].get("snapshot_bytes"):
+            text += f", snapshot {int(runs[0]['snapshot_bytes']):,} B"
+        text += ")"
     return text
 print(f"| benchmark (median of {rounds}) | {revision} | working tree |")
 print("|---|---|---|")

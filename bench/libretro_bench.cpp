@@ -96,6 +96,10 @@ void load_in_the_running_core(benchmark::State& state, StateMaker make) {
     if (!core.load(saved)) state.SkipWithError("the state was refused");
   }
   state.counters["state_bytes"] = static_cast<double>(saved.size());
+  // The part of the state that is the snapshot, its size in the header from the second version.
+  if (saved.size() >= 32 && saved[8] >= 2) {
+    state.counters["snapshot_bytes"] = saved[28] | saved[29] << 8 | saved[30] << 16;
+  }
 }
 BENCHMARK_CAPTURE(load_in_the_running_core, change_every_100ms, a_change_every_100ms)
     ->Arg(10)
