@@ -30,6 +30,7 @@ class FramePc final : public model::ModelPc {
   std::uint64_t boundary() const { return boundary_ns_; }
   void queue_key(std::uint8_t byte) { keys_.push_back(byte); }
   bool keys_queued() const { return !keys_.empty(); }
+  void forget_queued_keys() { keys_.clear(); }
 
   // The speaker's changes since they were last taken. Those before keep_from_ns are folded
   // into the last of them, which is all a listener from then on needs.

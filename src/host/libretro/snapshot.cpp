@@ -136,6 +136,9 @@ bool GameRunner::restore(Session&& session, std::span<const std::uint8_t> snapsh
   // The same class in the same process: the bytes are those of a PcImage as it was.
   std::memcpy(pc.bytes, snapshot.data() + at.pc, sizeof pc.bytes);
   static_cast<model::ModelPc&>(*pc_) = pc.get();
+  // A snapshot is taken only when every key byte has reached the game; bytes of the frame
+  // left that it had yet to poll belong to that run.
+  pc_->forget_queued_keys();
   pc_->set_boundary(head.boundary_ns);
   pc_->keep_speaker_events_from(head.keep_from_ns);
   std::vector<model::SpeakerEvent>& events = pc_->speaker_events();
