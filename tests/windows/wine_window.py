@@ -135,9 +135,34 @@ class Session:
             remove(self.prefix)
 
 
+def cpu_seconds(pid):
+    """The processor time a process has used so far, or None when it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def threads(pid):
+    """Each thread of a process as its state and where in the kernel it waits."""
+    found = []
+    for task in sorted(glob.glob(f"/proc/{pid}/task/*")):
+        try:
+            with open(os.path.join(task, "stat")) as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+            with open(os.path.join(task, "wchan")) as f:
+                found.append(f"{state}:{f.read().strip() or '-'}")
+        except OSError:
+            pass
+    return " ".join(found)
+
+
 def wait_for_picture(session, layout, unlike, what):
     """The picture once it differs from every one in unlike and has held still for a while."""
     deadline = time.monotonic() + PATIENCE
+    cpu_before = cpu_seconds(session.process.pid)
     last, before = None, None
     since = 0.0
     changes = 0
@@ -154,8 +179,12 @@ def wait_for_picture(session, layout, unlike, what):
         if picture is not None:
             images.write_ppm(picture, os.path.join(session.folder, f"{name}.ppm"))
     known = [i for i, p in enumerate(unlike) if p == last]
+    cpu_after = cpu_seconds(session.process.pid)
+    cpu_used = "?" if None in (cpu_before, cpu_after) else f"{cpu_after - cpu_before:.1f}"
+    threads_now = threads(session.process.pid)
     raise Failure(f"the window never settled on {what}: {changes} pictures in "
                   f"{PATIENCE:.0f} s, the last for {time.monotonic() - since:.1f} s"
                   f"{f', equal to the unwanted picture {known[0]}' if known else ''}; "
                   f"the title {session.window.title()!r}; the program "
-                  f"{'ended' if session.process.poll() is not None else 'still running'}")
+                  f"{'ended' if session.process.poll() is not None else 'still running'}, "
+                  f"{cpu_used} s of processor time in the wait, its threads {threads_now}")
