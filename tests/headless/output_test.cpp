@@ -400,14 +400,16 @@ TEST(HeadlessScript, AScriptThatCannotBeReadWholeIsRefusedWithTheReasonAndNothin
   }
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   // A sanitizer reserves far more address space than any limit here would allow.
+  // Each command is kept in a few bytes, its step of time from the one before among them:
+  // four million at 90 ms from each other need more than the limit.
   std::string lines;
-  for (int i = 0; i < 4'000'000; ++i) lines += "10 down 1\n";
+  for (int i = 0; i < 4'000'000; ++i) lines += std::to_string(i * 90) + " down 1\n";
   put(dir / "large", lines);
   lines = std::string();
   cases.push_back({"a script larger than the memory allowed",
                    dir / "large",
                    Input::empty_file,
-                   {"prlimit", "--as=" + std::to_string(24 << 20)},
+                   {"prlimit", "--as=" + std::to_string(16 << 20)},
                    "cannot read " + dir / "large" + ": Cannot allocate memory"});
 #endif
   const auto before = dir.entries();

@@ -27,7 +27,7 @@ struct Outputs {
   std::unique_ptr<WavRecorder> wav;
   std::unique_ptr<GifRecorder> gif;
 
-  SessionResult plan(const Options& options, const ScriptSummary& script,
+  SessionResult plan(const Options& options, const Script& script,
                      const files::FileIdentity& script_file, const std::string& script_name) {
     using files::Dash;
     if (options.trace) trace_file = &set.add(*options.trace, Dash::standard_output, "--trace");
@@ -36,8 +36,8 @@ struct Outputs {
     if (options.shots) {
       std::string failure;
       if (!set.make_folder(*options.shots, failure)) return {Outcome::failed, failure};
-      for (const ShotName& shot : script.shots) {
-        const std::string name(shot.name);
+      for (std::size_t shot = 0; shot < script.commands.shot_count(); ++shot) {
+        const std::string name(script.commands.shot_name(shot));
         shots.emplace(name, &set.add(*options.shots + "/" + name + ".png", Dash::name, "the shot"));
       }
     }
@@ -94,9 +94,8 @@ struct Outputs {
 
 }  // namespace
 
-SessionResult run_session(const Options& options, const ScriptSummary& script,
-                          std::string_view text, const files::FileIdentity& script_file,
-                          const std::string& script_name) {
+SessionResult run_session(const Options& options, const Script& script,
+                          const files::FileIdentity& script_file, const std::string& script_name) {
   Outputs outputs;
   if (SessionResult planned = outputs.plan(options, script, script_file, script_name);
       planned.outcome != Outcome::done) {
@@ -107,8 +106,7 @@ SessionResult run_session(const Options& options, const ScriptSummary& script,
   }
 
   select_language(options.language);
-  ScriptCommands commands(text);
-  HeadlessPc pc(options.start_tick, outputs.recorders(), commands);
+  HeadlessPc pc(options.start_tick, outputs.recorders(), script.commands);
   pc.run();
   if (!pc.failure().empty()) return {Outcome::failed, pc.failure()};
   pc.finish_recording();

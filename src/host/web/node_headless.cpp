@@ -25,8 +25,8 @@ using namespace vortelan;
 
 class NodePc final : public model::VirtualPc {
  public:
-  NodePc(std::uint32_t start_tick, std::string shots)
-      : VirtualPc(start_tick), shots_(std::move(shots)) {}
+  NodePc(std::uint32_t start_tick, std::string shots, const headless::ScriptCommands& commands)
+      : VirtualPc(start_tick), shots_(std::move(shots)), commands_(commands) {}
 
   headless::Trace trace;
   bool failed = false;
@@ -43,12 +43,14 @@ class NodePc final : public model::VirtualPc {
       stop();
     }
   }
+  bool next_command(model::TimedCommand& command) override { return commands_.next(command); }
   void speaker_changed(const model::SpeakerEvent& event) override { trace.tone(event); }
   void video_mode_changed(VideoMode mode) override { trace.video(time_ns(), mode); }
   void program_exiting(std::uint8_t code) override { trace.exit(time_ns(), code); }
 
  private:
   std::string shots_;
+  headless::CommandFeed commands_;
   picture::IndexedScreen image_{};
 };
 
@@ -110,8 +112,7 @@ int main(int argc, char** argv) {
   }
 
   select_language(language);
-  NodePc pc(start_tick, shots);
-  for (const model::TimedCommand& command : script.commands) pc.add(command);
+  NodePc pc(start_tick, shots, script.commands);
   pc.run();
   if (pc.failed) return 1;
   if (!trace_path.empty()) {
