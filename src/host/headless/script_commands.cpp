@@ -18,7 +18,8 @@ static_assert(static_cast<unsigned>(ScriptCommands::Kind::key_byte) == 0 &&
 void ScriptCommands::add(std::uint64_t time_ns, Kind kind, std::uint8_t byte,
                          std::string_view name) {
   if (last_block_used_ + longest_command > block_size) {
-    blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(block_size));
+    // Left as it comes, unlike std::make_unique's: every byte is written before it is read.
+    blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[block_size]));
     last_block_used_ = 0;
   }
   if (kind == Kind::shot) {
