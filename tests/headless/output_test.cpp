@@ -283,6 +283,17 @@ TEST(HeadlessOutputs, ATargetThatCanNeverBeWrittenFailsBeforeTheRun) {
   }
 }
 
+// Of the shots, the first by name is the one told, wherever the script takes it.
+TEST(HeadlessOutputs, OfShotsThatCannotBeWrittenTheFirstByNameIsTold) {
+  const TempDir dir;
+  put(dir / "s", "10 shot b\n20 shot a\n30 end\n");
+  fs::create_directories(dir / "shots/a.png");
+  fs::create_directories(dir / "shots/b.png");
+  const Process p = run({dir / "s", "--shots", dir / "shots"});
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.err, "vortelan: cannot write " + dir / "shots/a.png" + ": Is a directory\n");
+}
+
 // Files may grow no larger than the limit (the shell's blocks of 512 bytes): the first shot,
 // of a black screen, fits, the title's does not; a GIF of the run outgrows it at the end.
 TEST(HeadlessOutputs, AFailureLateInTheRunLeavesOldFilesAsTheyWereAndNoTemporaryFiles) {

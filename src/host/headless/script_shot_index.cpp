@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
+#include <new>
 
 namespace vortelan::headless {
 
@@ -13,8 +13,9 @@ constexpr std::size_t first_slots = 64;
 std::uint64_t ShotIndex::take(const ScriptCommands& commands, std::string_view name,
                               std::uint64_t line) {
   const std::size_t count = commands.shot_count();
-  // The number of the next shot, + 1, must fit in a slot.
-  if (count >= UINT32_MAX - 1) throw std::length_error("too many shots");
+  // The number of the next shot, + 1, must fit in a slot: more shots than that are more than
+  // the memory allows.
+  if (count >= UINT32_MAX - 1) throw std::bad_alloc();
   if ((count + 1) * 2 > slots_.size()) {
     // The names are all different: each goes to the first free slot from its own.
     slots_.assign(slots_.empty() ? first_slots : slots_.size() * 2, 0);

@@ -1,7 +1,11 @@
 #include "host/headless/session.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "game/texts.hpp"
 #include "host/files/output_set.hpp"
@@ -36,8 +40,16 @@ struct Outputs {
     if (options.shots) {
       std::string failure;
       if (!set.make_folder(*options.shots, failure)) return {Outcome::failed, failure};
-      for (std::size_t shot = 0; shot < script.commands.shot_count(); ++shot) {
-        const std::string name(script.commands.shot_name(shot));
+      // By name: of shots that cannot be written, or that are one file, the message tells the
+      // first by name.
+      const ScriptCommands& commands = script.commands;
+      std::vector<std::uint32_t> by_name(commands.shot_count());
+      std::iota(by_name.begin(), by_name.end(), 0u);
+      std::sort(by_name.begin(), by_name.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return commands.shot_name(a) < commands.shot_name(b);
+      });
+      for (const std::uint32_t shot : by_name) {
+        const std::string name(commands.shot_name(shot));
         shots.emplace(name, &set.add(*options.shots + "/" + name + ".png", Dash::name, "the shot"));
       }
     }
