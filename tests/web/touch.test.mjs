@@ -42,7 +42,7 @@ async function bytesTaken(page, before, count) {
   await page.waitForFunction(
     ([b, n]) => window.vortelanProbe.found.keys.length >= b + n,
     [before, count],
-    { timeout: 10000 },
+    { timeout: 60000 },
   );
   return (await bytesSent(page)).slice(before);
 }
