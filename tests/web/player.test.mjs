@@ -152,3 +152,62 @@ test('a damaged table of best scores is told once and kept aside, and a new one 
   assert.deepEqual(await listed(page), [[], []]);
   assert.deepEqual(errors, []);
 });
+
+test('a key chosen on the page plays Space; keys in use and the page’s are refused; the choice is kept, and the defaults come back', async () => {
+  const { page, errors } = await openGame(shared.browser.context, shared.server.url);
+  await page.evaluate(() => localStorage.removeItem('vortelan.keys'));
+  await page.reload();
+  await firstFrame(page);
+  const glyphs = await glyphsOf(page);
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  await page.click('#key-choice summary');
+  const space = page.locator('#key-choice [data-key="0"]');
+  assert.equal((await space.textContent()).replace(/\s+/g, ' ').trim(), 'Presledek: SPACE');
+  await space.click();
+  assert.equal(await space.getAttribute('aria-pressed'), 'true', 'it waits for a key');
+  // The keys it takes never reach the game, the question's 1 among them.
+  const sent = (await bytesSent(page)).length;
+  for (const [key, notice] of [
+    ['KeyP', 'P JE TIPKA OKNA'],
+    ['Digit1', '1 JE ŽE V RABI'],
+  ]) {
+    await page.keyboard.press(key);
+    await waitForHostLine(page, glyphs, noticeRow, notice);
+  }
+  await page.keyboard.press('KeyQ');
+  assert.equal(await space.getAttribute('aria-pressed'), 'false');
+  assert.match(await space.textContent(), /: Q\s*$/);
+  assert.equal((await bytesSent(page)).length, sent, 'no key reached the game');
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  assert.equal(
+    await page.evaluate(() => localStorage.getItem('vortelan.keys')),
+    'KeyQ,Escape,Digit1,Digit2',
+  );
+
+  // Kept across a reload: Q plays Space, and Space plays nothing.
+  await page.reload();
+  await firstFrame(page);
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  await page.keyboard.press('Digit2');
+  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
+  const before = (await bytesSent(page)).length;
+  await page.keyboard.press('Space');
+  await page.waitForTimeout(200);
+  assert.equal((await bytesSent(page)).length, before, 'Space plays nothing');
+  await page.keyboard.press('KeyQ');
+  await waitForText(page, glyphs, 100, 'PRITISNITE 1 ZA NAVADEN NAČIN');
+  assert.deepEqual((await bytesSent(page)).slice(before), [0x39, 0xb9], 'Q is Space to the game');
+
+  await page.click('#key-choice summary');
+  await page.click('#default-keys');
+  await waitForHostLine(page, glyphs, noticeRow, 'PRIVZETE TIPKE SO NAZAJ');
+  assert.equal(
+    await page.evaluate(() => localStorage.getItem('vortelan.keys')),
+    'Space,Escape,Digit1,Digit2',
+  );
+  const again = (await bytesSent(page)).length;
+  await page.keyboard.press('Space');
+  await page.waitForTimeout(200);
+  assert.deepEqual((await bytesSent(page)).slice(again), [0x39, 0xb9]);
+  assert.deepEqual(errors, []);
+});

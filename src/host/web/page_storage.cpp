@@ -15,9 +15,12 @@ EM_JS(int, vortelan_storage_state, (const char* key), {
     return -1;
   }
 });
-EM_JS(int, vortelan_storage_usable, (), {
+// Storage that is off, or refuses every read, is no place for the scores: no warning, as for
+// the settings.
+EM_JS(int, vortelan_storage_usable, (const char* key), {
   try {
-    return window.localStorage ? 1 : 0;
+    window.localStorage.getItem(UTF8ToString(key));
+    return 1;
   } catch (error) {
     return 0;
   }
@@ -58,7 +61,8 @@ EM_JS(void, vortelan_console_warn, (const char* line), { console.warn(UTF8ToStri
 namespace vortelan::web {
 
 std::string PageStorage::scores_path() {
-  return vortelan_storage_usable() != 0 ? "vortelan.scores" : "";
+  constexpr const char* entry = "vortelan.scores";
+  return vortelan_storage_usable(entry) != 0 ? entry : "";
 }
 
 scores::ScoresRead PageStorage::read_scores(const std::string& path) {

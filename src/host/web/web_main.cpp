@@ -207,6 +207,9 @@ enum class NoticeKind : int {
   fullscreen = 2,  // on (1) or off
   pixels = 3,      // square (1) or 4:3
   pad = 4,         // connected (1) or gone
+  key_in_use = 5,  // the key named plays another of the game's keys
+  page_key = 6,    // the key named is the page's own
+  default_keys = 7,
 };
 EMSCRIPTEN_KEEPALIVE void vortelan_notice(int kind, int value, const char* name) {
   const vortelan::overlay::HostTexts& texts = page.texts();
@@ -227,6 +230,15 @@ EMSCRIPTEN_KEEPALIVE void vortelan_notice(int kind, int value, const char* name)
       break;
     case NoticeKind::pad:
       notice.lines = {value != 0 ? texts.pad_connected : texts.pad_gone};
+      break;
+    case NoticeKind::key_in_use:
+      notice.lines = {std::string(name) + texts.key_in_use};
+      break;
+    case NoticeKind::page_key:
+      notice.lines = {std::string(name) + texts.key_is_windows};
+      break;
+    case NoticeKind::default_keys:
+      notice.lines = {texts.default_keys_back};
       break;
     default:
       return;

@@ -24,7 +24,16 @@ function timeOfDayMs(date) {
 }
 
 // What the page tells over the picture, as the module numbers it: each with a value or a name.
-export const notices = { screenshot: 0, volume: 1, fullscreen: 2, pixels: 3, pad: 4 };
+export const notices = {
+  screenshot: 0,
+  volume: 1,
+  fullscreen: 2,
+  pixels: 3,
+  pad: 4,
+  inUse: 5,
+  pageKey: 6,
+  defaults: 7,
+};
 
 // screen.present(rgba) shows a frame, speaker.change(ms, divisor) plays a change,
 // exited(code) hears of the program's end and scoresChanged() of a game among the best.

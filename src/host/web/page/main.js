@@ -5,6 +5,7 @@ import { bindControls, showPaused } from './controls.js';
 import { createDisplay } from './display.js';
 import { createGame, notices } from './game.js';
 import { listenToKeyboard } from './input.js';
+import { bindKeyChoice } from './key_choice.js';
 import { createKeys } from './keys.js';
 import { listenToPads } from './pad.js';
 import { createPause } from './pause.js';
@@ -143,9 +144,23 @@ again.addEventListener('click', () => {
   run();
 });
 
-// The inputs listen from the start; the names of the game's keys come with the module.
+// The inputs listen from the start; the names of the game's keys come with the module. The
+// keyboard plays by the player's choice of keys, the buttons on the screen by the game's own.
 const keyCodes = new Map();
+const keyboardCodes = new Map();
 const padKeys = [];
+// Before the keyboard's listener, so that a key it takes never plays.
+const keyChoice = bindKeyChoice({
+  window,
+  elements: {
+    buttons: [...document.querySelectorAll('#key-choice [data-key]')],
+    defaults: byId('default-keys'),
+  },
+  keyboard: keyboardCodes,
+  chosen: stored.keys,
+  storage,
+  tell: (what, name) => game.notice(notices[what], 0, name),
+});
 const touch = listenToTouch({
   window,
   elements: { play: byId('play'), stage: byId('stage'), touchKeys: byId('touch-keys') },
@@ -168,7 +183,7 @@ function letGo() {
 }
 listenToKeyboard(window, {
   keys,
-  keyCodes,
+  keyCodes: keyboardCodes,
   actions: { fullscreen: () => display.toggleFullscreen(), pause: () => togglePause() },
   letGo,
 });
@@ -193,6 +208,7 @@ game
   .load(window.createVortelan, wasm && decodeBase64(wasm))
   .then(() => {
     for (const [code, key] of game.keyCodes()) keyCodes.set(code, key);
+    keyChoice.ready(keyCodes);
     padKeys.push(...game.padKeys());
     game.loadScores();
     showScores(byId('scores'), game.scores(), words);
