@@ -24,6 +24,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(vortelan_site_notices ALL
   DEPENDS ${VORTELAN_SITE}/THIRD-PARTY ${VORTELAN_SITE}/LICENSE)
+# Built after the page's target, never beside it: a Makefile build would otherwise assemble the
+# page in both targets at once, each removing the site folder the other writes.
+add_dependencies(vortelan_site_notices vortelan_page)
 if(VORTELAN_WEB_TESTS)
   add_test(NAME web_site_notices
     COMMAND ${CMAKE_COMMAND} -DSITE=${VORTELAN_SITE} -DLICENSE=${VORTELAN_ROOT}/LICENSE
