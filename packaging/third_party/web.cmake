@@ -24,8 +24,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(vortelan_site_notices ALL
   DEPENDS ${VORTELAN_SITE}/THIRD-PARTY ${VORTELAN_SITE}/LICENSE)
-# Built after the page's target, never beside it: a Makefile build would otherwise assemble the
-# page in both targets at once, each removing the site folder the other writes.
+# A make build gives each target that depends on the page its own rule for it: without this
+# order two of them assemble the site folder at once and one finds it half removed.
 add_dependencies(vortelan_site_notices vortelan_page)
 if(VORTELAN_WEB_TESTS)
   add_test(NAME web_site_notices
