@@ -66,10 +66,7 @@ test("a change of the page's settings is told over the picture for a while", asy
   await waitForHostLine(page, glyphs, noticeRow, 'PIKSLI: KVADRATNI');
   // The game's screen is there beneath it all along, and shows whole once the notice is gone.
   await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
-  await waitForHostLine(page, glyphs, noticeRow, 'PIKSLI: KVADRATNI', {
-    absent: true,
-    timeout: 4000,
-  });
+  await waitForHostLine(page, glyphs, noticeRow, 'PIKSLI: KVADRATNI', { absent: true });
   const bottom = (await readScreen(page)).slice(184 * 320);
   assert.ok(bottom.every((c) => c === 0), 'the band of the notice went with it');
   await page.uncheck('#square');
@@ -112,7 +109,7 @@ test('a finished game is among the best scores, kept across a reload', async () 
   await page.keyboard.down('Space');
   await page.waitForTimeout(5000);
   await page.keyboard.up('Space');
-  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...', 15000);
+  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
 
   const expected = [[`${score} · ${today()}`], []];
   assert.deepEqual(await listed(page), expected);

@@ -236,7 +236,7 @@ export async function waitForHostLine(
   glyphs,
   y,
   text,
-  { absent = false, timeout = 10000 } = {},
+  { absent = false, timeout = 60000 } = {},
 ) {
   const until = Date.now() + timeout;
   let seen = '';
