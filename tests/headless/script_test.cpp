@@ -170,10 +170,5 @@ TEST(ScriptReader, TheRunGetsTheCommandsOfTheWholeScript) {
   EXPECT_FALSE(commands.next(command));
 }
 
-TEST(ScriptReader, QuotesLongTextsShort) {
-  EXPECT_EQ(headless::quoted(std::string(100, 'x')), "'" + std::string(40, 'x') + "...'");
-  EXPECT_EQ(headless::quoted("it's"), "'it\\x27s'");
-}
-
 }  // namespace
 }  // namespace vortelan::headless

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host/keys/game_keys.hpp"
+#include "host/text/quoted.hpp"
 
 namespace vortelan::headless {
 
@@ -12,7 +13,6 @@ namespace {
 using Kind = model::TimedCommand::Kind;
 
 constexpr std::uint64_t ns_per_ms = 1'000'000;
-constexpr std::size_t max_quoted_length = 40;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -63,18 +63,18 @@ bool parse_time(std::string_view word, std::uint64_t& ns, std::string& message) 
     for (const char c : fraction) digits_only = digits_only && is_digit(c);
   }
   if (!digits_only) {
-    message = "bad time " + quoted(word) + ": expected milliseconds such as 1500 or 1500.25";
+    message = "bad time " + text::quoted(word) + ": expected milliseconds such as 1500 or 1500.25";
     return false;
   }
   if (fraction.size() > 3) {
-    message = "time " + quoted(word) + " has more than three digits after the point";
+    message = "time " + text::quoted(word) + " has more than three digits after the point";
     return false;
   }
   std::uint64_t ms = 0;
   for (const char c : whole) {
     ms = ms * 10 + static_cast<std::uint64_t>(c - '0');
     if (ms > max_time_ms) {
-      message = "time " + quoted(word) + " is beyond the limit of " + std::to_string(max_time_ms) +
+      message = "time " + text::quoted(word) + " is beyond the limit of " + std::to_string(max_time_ms) +
                 " ms (100 hours)";
       return false;
     }
@@ -85,7 +85,7 @@ bool parse_time(std::string_view word, std::uint64_t& ns, std::string& message) 
         sub_ms * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
   }
   if (ms == max_time_ms && sub_ms != 0) {
-    message = "time " + quoted(word) + " is beyond the limit of " + std::to_string(max_time_ms) +
+    message = "time " + text::quoted(word) + " is beyond the limit of " + std::to_string(max_time_ms) +
               " ms (100 hours)";
     return false;
   }
@@ -103,7 +103,7 @@ bool key_byte(std::string_view verb, std::string_view name, std::uint8_t& byte,
     byte = verb == "down" ? keys::make_code(*key) : keys::break_code(*key);
     return true;
   }
-  message = "unknown key " + quoted(name) + ": expected space, esc, 1 or 2";
+  message = "unknown key " + text::quoted(name) + ": expected space, esc, 1 or 2";
   return false;
 }
 
@@ -113,13 +113,13 @@ bool check_shot_name(std::string_view name, std::string& message) {
     return false;
   }
   if (name.size() > max_shot_name_length) {
-    message = "shot name " + quoted(name) + " is longer than " +
+    message = "shot name " + text::quoted(name) + " is longer than " +
               std::to_string(max_shot_name_length) + " characters";
     return false;
   }
   for (const char c : name) {
     if (!is_name_character(c)) {
-      message = "shot name " + quoted(name) + " may hold only letters, digits, - and _";
+      message = "shot name " + text::quoted(name) + " may hold only letters, digits, - and _";
       return false;
     }
   }
@@ -148,7 +148,7 @@ void find_repeated_shot(std::vector<ShotName>& shots, std::optional<ScriptError>
     const ShotName& again = shots[i];
     if (again.name != first.name || (i >= 2 && shots[i - 2].name == again.name)) continue;
     if (!error || again.line < error->line) {
-      error = ScriptError{again.line, "shot name " + quoted(again.name) +
+      error = ScriptError{again.line, "shot name " + text::quoted(again.name) +
                                           " is already used on line " + std::to_string(first.line)};
     }
   }
@@ -204,8 +204,8 @@ ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand&
   std::uint64_t time = 0;
   if (!parse_time(time_word, time, message)) return wrong(std::move(message));
   if (time < previous_ns_) {
-    return wrong("time " + quoted(time_word) + " comes before the previous command's " +
-                 quoted(previous_time_));
+    return wrong("time " + text::quoted(time_word) + " comes before the previous command's " +
+                 text::quoted(previous_time_));
   }
   if (words.count < 2) {
     return wrong("a time must be followed by a command: down, up, byte, shot or end");
@@ -221,7 +221,7 @@ ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand&
       return wrong("byte needs a scan code of two hex digits, such as 39");
     }
     if (argument.size() != 2 || hex_value(argument[0]) < 0 || hex_value(argument[1]) < 0) {
-      return wrong("bad byte " + quoted(argument) + ": expected two hex digits, such as 39");
+      return wrong("bad byte " + text::quoted(argument) + ": expected two hex digits, such as 39");
     }
     command.byte = static_cast<std::uint8_t>(hex_value(argument[0]) * 16 + hex_value(argument[1]));
   } else if (verb == "shot") {
@@ -232,10 +232,10 @@ ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand&
     command.kind = Kind::end;
     expected_words = 2;
   } else {
-    return wrong("unknown command " + quoted(verb) + ": expected down, up, byte, shot or end");
+    return wrong("unknown command " + text::quoted(verb) + ": expected down, up, byte, shot or end");
   }
   if (words.count > expected_words) {
-    return wrong("unexpected " + quoted(words.word[expected_words]) + " after the " +
+    return wrong("unexpected " + text::quoted(words.word[expected_words]) + " after the " +
                  std::string(verb) + " command");
   }
   previous_ns_ = time;
@@ -290,28 +290,6 @@ std::variant<Script, ScriptError> read_script(std::string_view text) {
   static_cast<ScriptSummary&>(script) = std::move(std::get<ScriptSummary>(checked));
   script.commands = std::move(commands);
   return script;
-}
-
-std::string quoted(std::string_view text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out = "'";
-  std::size_t shown = 0;
-  for (const char c : text) {
-    if (shown == max_quoted_length) {
-      out += "...";
-      break;
-    }
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '\\' && c != '\'') {
-      out += c;
-    } else {
-      out += "\\x";
-      out += hex[byte >> 4];
-      out += hex[byte & 0xF];
-    }
-    ++shown;
-  }
-  return out + "'";
 }
 
 }  // namespace vortelan::headless

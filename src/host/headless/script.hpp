@@ -99,8 +99,4 @@ class ScriptCommands {
 // The whole script with its commands, or the first line that is wrong and what is wrong.
 std::variant<Script, ScriptError> read_script(std::string_view text);
 
-// A piece of the script as a message can show it: quoted, with bytes that are not printable
-// ASCII as \xHH, and cut short when long.
-std::string quoted(std::string_view text);
-
 }  // namespace vortelan::headless
