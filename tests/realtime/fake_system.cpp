@@ -188,20 +188,26 @@ void FakeSystem::wait(std::optional<std::uint64_t> timeout_ns, realtime::WindowE
   take(events);
 }
 
-realtime::SettingsFileRead FakeSystem::Files::read_settings(const std::string& path) {
+realtime::FileRead FakeSystem::Files::read_file(const std::string& path, std::size_t most) {
   const auto found = text.find(path);
-  if (found == text.end()) return {realtime::SettingsFileRead::Outcome::missing, {}};
-  return {realtime::SettingsFileRead::Outcome::read, found->second};
+  if (found == text.end()) return {realtime::FileRead::Outcome::missing, {}};
+  return {realtime::FileRead::Outcome::read, found->second.substr(0, most + 1),
+          read_only.count(path) != 0};
 }
 
-bool FakeSystem::Files::write_settings(const std::string& path, std::string_view written,
-                                       std::string& error) {
-  if (settings_unwritable) {
+bool FakeSystem::Files::write_file(const std::string& path, std::string_view written,
+                                   std::string& error) {
+  if (settings_unwritable || read_only.count(path) != 0) {
     error = "cannot write " + path + ": no room";
     return false;
   }
   text[path] = std::string(written);
   return true;
+}
+
+std::string FakeSystem::Files::identity_of(const std::string& path) {
+  const auto alias = same_as.find(path);
+  return alias == same_as.end() ? path : alias->second;
 }
 
 std::string FakeSystem::Files::screenshot_folder(std::string& error) {

@@ -4,38 +4,50 @@
 // After windows.h, which it needs.
 #include <shlobj.h>
 
+#include "host/windows/system_error.hpp"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
 
-std::wstring screenshot_folder(std::string& error) {
-  PWSTR pictures = nullptr;
-  const HRESULT result =
-      SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &pictures);
+namespace {
+
+// The Vortelan folder in a known folder of the user's; empty, with the system's reason, when
+// there is none.
+std::wstring ours_in(REFKNOWNFOLDERID known, DWORD flags, std::string* error = nullptr) {
+  PWSTR found = nullptr;
+  const HRESULT result = SHGetKnownFolderPath(known, flags, nullptr, &found);
   if (FAILED(result)) {
-    CoTaskMemFree(pictures);
-    error = "the Pictures folder cannot be found";
+    CoTaskMemFree(found);
+    if (error != nullptr) *error = system_message(static_cast<unsigned long>(result));
     return {};
   }
-  std::wstring folder = std::wstring(pictures) + L"\\Vortelan";
-  CoTaskMemFree(pictures);
+  std::wstring folder = std::wstring(found) + L"\\Vortelan";
+  CoTaskMemFree(found);
+  return folder;
+}
+
+}  // namespace
+
+std::wstring screenshot_folder(std::string& error) {
+  std::string why;
+  const std::wstring folder = ours_in(FOLDERID_Pictures, KF_FLAG_CREATE, &why);
+  if (folder.empty()) {
+    error = "the Pictures folder cannot be found (" + why + ")";
+    return {};
+  }
   if (CreateDirectoryW(folder.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) {
-    error = "cannot make the folder " + utf8(folder) + " (error " + std::to_string(GetLastError()) +
-            ")";
+    error = "cannot make the folder " + utf8(folder) + " (" + last_error_message() + ")";
     return {};
   }
   return folder;
 }
 
+std::wstring screenshots_path() {
+  return ours_in(FOLDERID_Pictures, 0);
+}
+
 std::wstring settings_folder() {
-  PWSTR roaming = nullptr;
-  if (FAILED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming))) {
-    CoTaskMemFree(roaming);
-    return {};
-  }
-  std::wstring folder = std::wstring(roaming) + L"\\Vortelan";
-  CoTaskMemFree(roaming);
-  return folder;
+  return ours_in(FOLDERID_RoamingAppData, 0);
 }
 
 }  // namespace vortelan::windows

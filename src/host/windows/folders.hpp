@@ -8,6 +8,9 @@ namespace vortelan::windows {
 // reason in error, if it cannot be had.
 std::wstring screenshot_folder(std::string& error);
 
+// Where that folder is, made or not; empty when there is no Pictures folder.
+std::wstring screenshots_path();
+
 // The Vortelan folder in the user's roaming application data, where the settings go; empty if
 // there is none.
 std::wstring settings_folder();
