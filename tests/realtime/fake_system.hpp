@@ -94,8 +94,8 @@ class FakeSystem::Files final : public realtime::SystemFiles {
   std::string screenshots = "shots";                       // "" for none to be had
   std::tm time{};                                          // the local time
   bool settings_unwritable = false;
-  std::set<std::string> read_only;  // paths that are read but may not be written
-  std::string recording;            // what the recording holds, once finished or not
+  std::set<std::string> read_only;             // paths that are read but may not be written
+  std::string recording;                       // what the recording holds, once finished or not
   std::map<std::string, std::string> same_as;  // paths that name the file of another
 
   std::string settings_path() override { return settings_file; }

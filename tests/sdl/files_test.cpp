@@ -196,8 +196,8 @@ TEST_F(SettingsFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
   ASSERT_TRUE(save_settings(files_, stored, changed, error)) << error;
   EXPECT_TRUE(std::filesystem::is_symlink(file()));
   Settings read;
-  ASSERT_TRUE(realtime::parse_settings(testing::file_contents(folder_ + "/kept-elsewhere"), read,
-                                       error))
+  ASSERT_TRUE(
+      realtime::parse_settings(testing::file_contents(folder_ + "/kept-elsewhere"), read, error))
       << error;
   EXPECT_EQ(read, changed);
 }

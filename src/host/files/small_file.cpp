@@ -13,12 +13,12 @@ namespace {
 
 // What is there instead of a regular file; empty for a regular file.
 std::string not_a_file(mode_t mode) {
-  const char* what = S_ISREG(mode)    ? nullptr
-                     : S_ISDIR(mode)  ? "a folder"
-                     : S_ISFIFO(mode) ? "a FIFO"
-                     : S_ISSOCK(mode) ? "a socket"
+  const char* what = S_ISREG(mode)                    ? nullptr
+                     : S_ISDIR(mode)                  ? "a folder"
+                     : S_ISFIFO(mode)                 ? "a FIFO"
+                     : S_ISSOCK(mode)                 ? "a socket"
                      : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                     : "something else";
+                                                      : "something else";
   return what == nullptr ? std::string() : std::string("it is ") + what + ", not a regular file";
 }
 
@@ -63,8 +63,8 @@ SmallFile read_small_file(const std::string& path, std::size_t most) {
   if (file.outcome == SmallFile::Outcome::read) {
     // No write permission for anyone counts too: that is how a player marks a file as theirs
     // alone to change, and root would otherwise write it regardless.
-    file.read_only = (status.st_mode & 0222) == 0 || faccessat(AT_FDCWD, path.c_str(), W_OK,
-                                                               AT_EACCESS) != 0;
+    file.read_only =
+        (status.st_mode & 0222) == 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
   }
   close(descriptor);
   return file;

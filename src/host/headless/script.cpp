@@ -74,8 +74,8 @@ bool parse_time(std::string_view word, std::uint64_t& ns, std::string& message) 
   for (const char c : whole) {
     ms = ms * 10 + static_cast<std::uint64_t>(c - '0');
     if (ms > max_time_ms) {
-      message = "time " + text::quoted(word) + " is beyond the limit of " + std::to_string(max_time_ms) +
-                " ms (100 hours)";
+      message = "time " + text::quoted(word) + " is beyond the limit of " +
+                std::to_string(max_time_ms) + " ms (100 hours)";
       return false;
     }
   }
@@ -85,8 +85,8 @@ bool parse_time(std::string_view word, std::uint64_t& ns, std::string& message) 
         sub_ms * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
   }
   if (ms == max_time_ms && sub_ms != 0) {
-    message = "time " + text::quoted(word) + " is beyond the limit of " + std::to_string(max_time_ms) +
-              " ms (100 hours)";
+    message = "time " + text::quoted(word) + " is beyond the limit of " +
+              std::to_string(max_time_ms) + " ms (100 hours)";
     return false;
   }
   ns = ms * ns_per_ms + sub_ms * 1000;
@@ -232,7 +232,8 @@ ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand&
     command.kind = Kind::end;
     expected_words = 2;
   } else {
-    return wrong("unknown command " + text::quoted(verb) + ": expected down, up, byte, shot or end");
+    return wrong("unknown command " + text::quoted(verb) +
+                 ": expected down, up, byte, shot or end");
   }
   if (words.count > expected_words) {
     return wrong("unexpected " + text::quoted(words.word[expected_words]) + " after the " +

@@ -168,8 +168,8 @@ class Lines {
     if (!line.comment && equals != content.npos) {
       line.setting = true;
       line.name = trimmed(content.substr(0, equals));
-      const std::size_t after = static_cast<std::size_t>(content.data() - line.text.data()) +
-                                equals + 1;
+      const std::size_t after =
+          static_cast<std::size_t>(content.data() - line.text.data()) + equals + 1;
       line.value = trimmed(line.text.substr(after));
       line.value_start = line.value.empty()
                              ? after
@@ -259,8 +259,7 @@ std::string format_settings(const Settings& s) {
   return text;
 }
 
-std::string updated_settings(std::string_view text, const Settings& before,
-                             const Settings& after) {
+std::string updated_settings(std::string_view text, const Settings& before, const Settings& after) {
   // The last line that sets each setting is the one that counts.
   struct Place {
     bool found = false;

@@ -68,7 +68,6 @@ std::string format_settings(const Settings& settings);
 // between before and after put in: each on the line that sets it (the last, when several do),
 // only its value replaced, or on a line of its own at the end when no line sets it. Every other
 // byte stays: comments, blank lines, order, spacing and line ends.
-std::string updated_settings(std::string_view text, const Settings& before,
-                             const Settings& after);
+std::string updated_settings(std::string_view text, const Settings& before, const Settings& after);
 
 }  // namespace vortelan::realtime

@@ -8,10 +8,10 @@ namespace vortelan::sdl {
 // The folders of the freedesktop.org conventions, from the environment as given (the
 // functions read no environment themselves, so that tests can give their own).
 struct Environment {
-  std::string home;            // $HOME
-  std::string config_home;     // $XDG_CONFIG_HOME
-  std::string pictures;        // $XDG_PICTURES_DIR
-  std::string user_dirs_file;  // the text of user-dirs.dirs, if there is one
+  std::string home;                 // $HOME
+  std::string config_home;          // $XDG_CONFIG_HOME
+  std::string pictures;             // $XDG_PICTURES_DIR
+  std::string user_dirs_file;       // the text of user-dirs.dirs, if there is one
   std::string user_dirs_problem{};  // "cannot read PATH (why)" when it is there but not read
 };
 

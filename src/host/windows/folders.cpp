@@ -35,11 +35,23 @@ std::wstring screenshot_folder(std::string& error) {
     error = "the Pictures folder cannot be found (" + why + ")";
     return {};
   }
-  if (CreateDirectoryW(folder.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) {
-    error = "cannot make the folder " + utf8(folder) + " (" + last_error_message() + ")";
-    return {};
-  }
+  if (!make_folder(folder, error)) return {};
   return folder;
+}
+
+bool make_folder(const std::wstring& folder, std::string& error) {
+  if (CreateDirectoryW(folder.c_str(), nullptr) != 0) return true;
+  const DWORD failure = GetLastError();
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (failure == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return true;
+  }
+  error = "cannot make the folder " + utf8(folder) + " (" +
+          (failure == ERROR_ALREADY_EXISTS ? std::string("a file of that name is in the way")
+                                           : system_message(failure)) +
+          ")";
+  return false;
 }
 
 std::wstring screenshots_path() {

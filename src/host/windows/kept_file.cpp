@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "host/windows/folders.hpp"
 #include "host/windows/system_error.hpp"
 #include "host/windows/text.hpp"
 
@@ -36,8 +37,8 @@ realtime::FileRead read_kept_file(const std::wstring& path, std::size_t most) {
     if (missing(error)) return {};
     return unreadable(system_message(error));
   }
-  realtime::FileRead result{realtime::FileRead::Outcome::read, {},
-                            (attributes & FILE_ATTRIBUTE_READONLY) != 0};
+  realtime::FileRead result{
+      realtime::FileRead::Outcome::read, {}, (attributes & FILE_ATTRIBUTE_READONLY) != 0};
   if (GetFileType(file) != FILE_TYPE_DISK) {
     result = unreadable("it is a device, not a regular file");
   }
@@ -58,11 +59,7 @@ realtime::FileRead read_kept_file(const std::wstring& path, std::size_t most) {
 }
 
 bool write_kept_file(const std::wstring& path, std::string_view text, std::string& error) {
-  const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
-  if (CreateDirectoryW(folder.c_str(), nullptr) == 0 && GetLastError() != ERROR_ALREADY_EXISTS) {
-    error = "cannot make the folder " + utf8(folder) + " (" + last_error_message() + ")";
-    return false;
-  }
+  if (!make_folder(path.substr(0, path.find_last_of(L'\\')), error)) return false;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
     error = "cannot write " + utf8(path) + ": it is read-only";

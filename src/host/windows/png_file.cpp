@@ -92,8 +92,7 @@ bool write_png(const std::wstring& path, picture::Screen screen, std::string& er
   const bool written = SUCCEEDED(encode(part, pixels, reason)) &&
                        MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
   if (!written) {
-    if (reason.empty())
-      reason = "cannot put it in place (" + last_error_message() + ")";
+    if (reason.empty()) reason = "cannot put it in place (" + last_error_message() + ")";
     DeleteFileW(part.c_str());
     error = "cannot write " + utf8(path) + ": " + reason;
   }
