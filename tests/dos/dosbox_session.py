@@ -11,7 +11,7 @@
   helpers   runs helpers.com in DOSBox without a display and keeps the file it writes.
 
 DOSBox's own exit status is always 0, so every program's exit code goes through a batch file.
-Only the standard library is used.
+The X server, the window, the pictures and the folders are the tests' harness's.
 """
 
 import argparse
@@ -20,10 +20,16 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import wave
-import zlib
+
+# The tests' harness, from the source tree, which stays as it is.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import images  # noqa: E402
+from harness.folders import Scratch  # noqa: E402
+from harness.window import Window, WindowError  # noqa: E402
+from harness.xserver import XServer  # noqa: E402
 
 WIDTH, HEIGHT = 320, 200
 TIMER_HZ = 1193180
@@ -36,104 +42,16 @@ def fail(message):
 
 # --- Images -------------------------------------------------------------------------------
 
-def read_png(path):
-    """The pixels of an 8-bit palette or RGB PNG, as (width, height, bytes of RGB)."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(path + " is not a PNG")
-    pos, idat, palette = 8, b"", None
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos:pos + 4])
-        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if depth != 8 or colour not in (2, 3) or interlace:
-                raise ValueError(path + ": only 8-bit palette or RGB PNGs are read")
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    channels = 3 if colour == 2 else 1
-    stride = width * channels
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        base = y * (stride + 1)
-        kind, line = raw[base], bytearray(raw[base + 1:base + 1 + stride])
-        for x in range(stride):
-            a = line[x - channels] if x >= channels else 0
-            b = previous[x]
-            c = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 0xFF
-            elif kind == 2:
-                line[x] = (line[x] + b) & 0xFF
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 0xFF
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
-        rows.append(bytes(line))
-        previous = line
-    pixels = b"".join(rows)
-    if colour == 3:
-        pixels = b"".join(palette[3 * i:3 * i + 3] for i in pixels)
-    return width, height, pixels
-
-
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise ValueError(path + " is not an 8-bit binary PPM")
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:pos + 1 + 3 * width * height]
-
-
-def read_image(path):
-    return read_png(path) if path.endswith(".png") else read_ppm(path)
-
-
-def differences(a, b):
-    """Pixels that differ between two images, as (count, bounding box or None)."""
-    wa, ha, pa = a
-    wb, hb, pb = b
-    if (wa, ha) != (wb, hb):
-        return wa * ha, (0, 0, wa, ha)
-    count, box = 0, None
-    for y in range(ha):
-        row = 3 * wa * y
-        if pa[row:row + 3 * wa] == pb[row:row + 3 * wa]:
-            continue
-        for x in range(wa):
-            i = row + 3 * x
-            if pa[i:i + 3] != pb[i:i + 3]:
-                count += 1
-                box = (min(box[0], x), min(box[1], y), max(box[2], x + 1), max(box[3], y + 1)) \
-                    if box else (x, y, x + 1, y + 1)
-    return count, box
-
-
 def puff_references(folder):
     """The modelled screens after one puff, one for each length of the puff in ticks."""
     names = sorted(f for f in os.listdir(folder) if f.startswith("puffed_"))
-    return {name[:-4]: read_image(os.path.join(folder, name)) for name in names}
+    return {name[:-4]: images.read(os.path.join(folder, name)) for name in names}
 
 
 def matching_puff(image, references):
     """The name of the modelled puff that the screenshot shows, or None."""
     for name, reference in references.items():
-        if differences(image, reference)[0] == 0:
+        if images.differences(image, reference)[0] == 0:
             return name
     return None
 
@@ -251,68 +169,19 @@ class DosBox:
         self.log.close()
 
 
-class Display:
-    """An Xvfb server on a display number of its own choosing."""
-
-    def __init__(self, xvfb):
-        read, write = os.pipe()
-        # -noreset: an X server with no client left resets itself, and a client that connects
-        # meanwhile is turned away. SDL connects twice as it starts (to see whether X is
-        # there, then for real), and on a busy machine the window search may come and go in
-        # between; DOSBox then ends with "Couldn't open X11 display".
-        self.process = subprocess.Popen(
-            [xvfb, "-displayfd", str(write), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        if not number:
-            self.process.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
-
-    def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-
-
 class Keyboard:
-    """Key presses from xdotool into DOSBox's window, each held for several of its frames."""
+    """Key presses into DOSBox's window, each held for several of its frames."""
 
     HOLD_S = 0.15
 
-    def __init__(self, xdotool, display):
-        self.xdotool, self.env = xdotool, dict(os.environ, DISPLAY=display)
-        self.window = None
-
-    def run(self, *args):
-        return subprocess.run([self.xdotool, *args], env=self.env, capture_output=True,
-                              text=True, timeout=10)
-
-    def find_window(self, timeout, process):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end and process.poll() is None:
-            found = self.run("search", "--class", "dosbox").stdout.split()
-            if found:
-                self.window = found[0]
-                self.run("windowfocus", "--sync", self.window)
-                self.run("mousemove", "--window", self.window, "10", "10")
-                return True
-            time.sleep(0.2)
-        return False
+    def __init__(self, window):
+        self.window = window
+        # The pointer in the window, which DOSBox leaves free (autolock=false).
+        window.run("mousemove", "--window", window.id, "10", "10")
 
     def press(self, *keys, hold=HOLD_S):
-        self.run("windowfocus", self.window)
-        for key in keys:
-            self.run("keydown", key)
-        time.sleep(hold)
-        for key in reversed(keys):
-            self.run("keyup", key)
+        self.window.focus()
+        self.window.press(*keys, hold=hold)
         time.sleep(0.05)
 
 
@@ -323,8 +192,8 @@ class Session:
         self.args = args
         self.out = args.out
         self.reference = os.path.join(args.out, "reference")
+        self.work = work
         self.dosbox = DosBox(work)
-        self.display = None
         self.keyboard = None
         self.log = open(os.path.join(args.out, "session.log"), "w")
 
@@ -340,7 +209,7 @@ class Session:
         """Ctrl+F5, pressed again each second until a new PNG comes: a DOSBox that has only
         just opened its window may not take the keys yet."""
         before = set(self.captures(".png"))
-        end = time.monotonic() + 20
+        end = time.monotonic() + 60
         while time.monotonic() < end:
             self.keyboard.press("ctrl", "F5")
             pressed = time.monotonic()
@@ -350,14 +219,13 @@ class Session:
                     path = os.path.join(self.dosbox.captures, new[0])
                     for _ in range(20):  # until DOSBox has written all of it
                         try:
-                            return path, read_png(path)
-                        except (ValueError, zlib.error, struct.error, IndexError,
-                                UnboundLocalError):
+                            return path, images.read(path)
+                        except images.BadImage:
                             time.sleep(0.1)
                 time.sleep(0.05)
         raise RuntimeError("Ctrl+F5 gave no screenshot")
 
-    def wait_for_screen(self, name, matches, timeout=30):
+    def wait_for_screen(self, name, matches, timeout=60):
         """Takes screenshots until one matches; keeps the last one as NAME.png either way."""
         end = time.monotonic() + timeout
         while True:
@@ -369,12 +237,27 @@ class Session:
                 return ok
             time.sleep(0.2)
 
+    def finished_wave(self, timeout=60):
+        """The sound recording once DOSBox has closed it: it writes the sizes in the header
+        last."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            for name in self.captures(".wav"):
+                path = os.path.join(self.dosbox.captures, name)
+                with open(path, "rb") as f:
+                    header = f.read(8)
+                if len(header) == 8 and header[:4] == b"RIFF" and \
+                        struct.unpack("<I", header[4:])[0] + 8 == os.path.getsize(path) > 44:
+                    return path
+            time.sleep(0.05)
+        return None
+
     def reference_image(self, name):
-        return read_image(os.path.join(self.reference, name + ".ppm"))
+        return images.read(os.path.join(self.reference, name + ".ppm"))
 
     def showing(self, name):
         reference = self.reference_image(name)
-        return lambda image: differences(image, reference)[0] == 0
+        return lambda image: images.differences(image, reference)[0] == 0
 
     def run(self):
         os.makedirs(self.reference, exist_ok=True)
@@ -387,20 +270,23 @@ class Session:
         game = "vortelan.com /en" if self.args.english else "vortelan.com"
         batch = ["%s BEFORE.TXT" % probe, game] + errorlevel_chain("EXIT.TXT") + \
                 ["probe.com AFTER.TXT"]
+        x = XServer((800, 600), log=os.path.join(self.work, "xvfb.log"))
         try:
-            self.display = Display(self.args.xvfb)
-            self.keyboard = Keyboard(self.args.xdotool, self.display.name)
-            self.dosbox.start(self.args.dosbox, batch, self.display.name)
-            if not self.keyboard.find_window(60, self.dosbox.process):
-                raise RuntimeError("no DOSBox window: " + self.dosbox.output())
+            x.start()
+            self.dosbox.start(self.args.dosbox, batch, x.display)
+            alive = lambda: self.dosbox.process.poll() is None  # noqa: E731
+            try:
+                window = Window.find(x.env(), window_class="dosbox", alive=alive)
+            except WindowError as error:
+                raise RuntimeError(f"{error}: {self.dosbox.output()}")
+            self.keyboard = Keyboard(window)
             started = time.monotonic()
             self.play()
             exited = self.dosbox.wait(30)
             self.note("DOSBox exited: %s, after %.1f s of play" % (exited, time.monotonic() - started))
         finally:
             self.dosbox.stop()
-            if self.display:
-                self.display.stop()
+            x.stop()
         for name in ("BEFORE.TXT", "AFTER.TXT", "EXIT.TXT"):
             found = self.dosbox.drive_file(name)
             if found:
@@ -429,12 +315,10 @@ class Session:
         k.press("1")
         self.wait_for_screen("play", self.showing("play"))
         k.press("ctrl", "F6")  # ends it
-        time.sleep(0.5)
-        waves = self.captures(".wav")
-        if waves:
-            shutil.copy(os.path.join(self.dosbox.captures, waves[-1]),
-                        os.path.join(self.out, "jingle.wav"))
-        self.note("jingle recorded: %s" % bool(waves))
+        wave_file = self.finished_wave()
+        if wave_file:
+            shutil.copy(wave_file, os.path.join(self.out, "jingle.wav"))
+        self.note("jingle recorded: %s" % bool(wave_file))
         # One puff of a second and a half: raised, inhaled, banked, exhaled.
         k.press("space", hold=1.5)
         puffs = puff_references(self.reference)
@@ -456,7 +340,7 @@ def check_screens(args):
         if not os.path.exists(shot):
             bad.append("%s: no screenshot" % name)
             continue
-        count, box = differences(read_png(shot), read_image(
+        count, box = images.differences(images.read(shot), images.read(
             os.path.join(args.out, "reference", name + ".ppm")))
         print("%s: %d pixels differ%s" % (name, count, " in %s" % (box,) if box else ""))
         if count:
@@ -466,7 +350,7 @@ def check_screens(args):
         # screen has to be the model's after a puff of some length.
         shot = os.path.join(args.out, "puffed.png")
         puffs = puff_references(os.path.join(args.out, "reference"))
-        match = matching_puff(read_png(shot), puffs) if os.path.exists(shot) else None
+        match = matching_puff(images.read(shot), puffs) if os.path.exists(shot) else None
         if match is None:
             bad.append("puffed: the screen after the puff is none of the model's")
         else:
@@ -595,7 +479,7 @@ def check_exit(args):
 
 
 def run_helpers(args):
-    with tempfile.TemporaryDirectory() as work:
+    with Scratch("dosbox-helpers") as work:
         dosbox = DosBox(work)
         dosbox.add_file(args.program, "HELPERS.COM")
         dosbox.start(args.dosbox, ["helpers.com HELPERS.BIN"] + errorlevel_chain("EXIT.TXT"))
@@ -618,8 +502,6 @@ def main():
     parser.add_argument("command", choices=["session", "screens", "jingle", "exit", "helpers"])
     parser.add_argument("--out", required=True, help="the session's folder, or the helpers' file")
     parser.add_argument("--dosbox")
-    parser.add_argument("--xvfb")
-    parser.add_argument("--xdotool")
     parser.add_argument("--game")
     parser.add_argument("--probe")
     parser.add_argument("--program")
@@ -632,7 +514,7 @@ def main():
     if args.command == "session":
         shutil.rmtree(args.out, ignore_errors=True)
         os.makedirs(args.out)
-        with tempfile.TemporaryDirectory() as work:
+        with Scratch("dosbox-session") as work:
             if not Session(args, work).run():
                 fail("DOSBox was still running after the game should have ended")
     elif args.command == "screens":

@@ -19,46 +19,18 @@
 #include <vector>
 
 #include "host/files/output_set.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::files {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "vortelan-files-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-  std::vector<std::string> entries(const std::string& sub = "") const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(sub.empty() ? path_ : *this / sub)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
+using testing::read_file;
+using testing::TempDir;
 
 void put(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 mode_t mode_of(const std::string& path) {
@@ -79,7 +51,7 @@ bool write_through(const std::string& path, const std::string& text, std::string
 }
 
 TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "private", "old");
   chmod((dir / "private").c_str(), 0600);
   put(dir / "linked", "old");
@@ -101,7 +73,7 @@ TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
   for (const Case& c : cases) {
     std::string error;
     ASSERT_TRUE(write_through(dir / c.name, "fresh " + c.name, error)) << error;
-    EXPECT_EQ(get(dir / c.read_back), "fresh " + c.name) << c.name;
+    EXPECT_EQ(read_file(dir / c.read_back), "fresh " + c.name) << c.name;
     EXPECT_EQ(mode_of(dir / c.name) & S_IFMT, c.type) << c.name;
   }
   EXPECT_EQ(mode_of(dir / "private") & 07777, 0600u);
@@ -115,12 +87,12 @@ TEST(Output, EachKindOfTargetIsWrittenAndKeepsWhatItIs) {
 }
 
 TEST(Output, AFifoIsWrittenThroughAndStaysAFifoAlsoThroughALink) {
-  const Folder dir;
+  const TempDir dir;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   fs::create_symlink("fifo", dir / "link");
   for (const char* name : {"fifo", "link"}) {
     std::string received;
-    std::thread reader([&] { received = get(dir / "fifo"); });
+    std::thread reader([&] { received = read_file(dir / "fifo"); });
     std::string error;
     EXPECT_TRUE(write_through(dir / name, "through the pipe", error)) << error;
     reader.join();
@@ -132,7 +104,7 @@ TEST(Output, AFifoIsWrittenThroughAndStaysAFifoAlsoThroughALink) {
 }
 
 TEST(Output, TargetsThatCanNeverBeWrittenAreFoundBeforeAnyWork) {
-  const Folder dir;
+  const TempDir dir;
   fs::create_directory(dir / "folder");
   put(dir / "file", "");
   fs::create_symlink("folder", dir / "link-to-folder");
@@ -162,15 +134,18 @@ TEST(Output, TargetsThatCanNeverBeWrittenAreFoundBeforeAnyWork) {
 }
 
 TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "x", "keep");
   fs::create_symlink("x", dir / "link");
   fs::create_hard_link(dir / "x", dir / "hard");
   const struct {
     std::string a, b;
   } same[] = {
-      {dir / "x", dir / "./x"},     {dir / "x", dir / "link"},           {dir / "x", dir / "hard"},
-      {dir / "new", dir / "./new"}, {dir / "new", dir.path() + "//new"},
+      {dir / "x", dir / "./x"},
+      {dir / "x", dir / "link"},
+      {dir / "x", dir / "hard"},
+      {dir / "new", dir / "./new"},
+      {dir / "new", dir.path().string() + "//new"},
   };
   for (const auto& c : same) {
     OutputSet set;
@@ -192,7 +167,7 @@ TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
   EXPECT_EQ(result.problem, Problem::clash);
   EXPECT_EQ(result.message,
             "the output --gif " + dir / "link" + " is the same file as " + dir / "x");
-  EXPECT_EQ(get(dir / "x"), "keep");
+  EXPECT_EQ(read_file(dir / "x"), "keep");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"hard", "link", "x"}));
 }
 
@@ -200,12 +175,12 @@ TEST(OutputSet, ClashesAreFoundByWhatTheFilesAre) {
 // that are there (a file, a link to it) are still found, and of several clashes the one named
 // is the first in the order given.
 TEST(OutputSet, AmongManyOutputsTheFirstClashInTheOrderGivenIsNamed) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "x", "keep");
   fs::create_symlink("x", dir / "link");
   const auto shot = [&](int i) { return dir / ("s" + std::to_string(i) + ".png"); };
-  const std::string again = dir.path() + "/./s7.png";
-  const std::string later_again = dir.path() + "/./s150.png";
+  const std::string again = dir.path().string() + "/./s7.png";
+  const std::string later_again = dir.path().string() + "/./s150.png";
   const struct {
     std::string what;
     std::vector<std::pair<int, std::string>> replaced;  // output i given as this path
@@ -249,7 +224,7 @@ TEST(OutputSet, AmongManyOutputsTheFirstClashInTheOrderGivenIsNamed) {
 }
 
 TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "a", "old a");
   put(dir / "b", "old b");
   for (const bool complete : {false, true}) {
@@ -267,20 +242,20 @@ TEST(OutputSet, CommitsAllTogetherOrLeavesEverythingAsItWas) {
     }
     c.finish();
     // Only temporary files so far: the old files are as they were.
-    EXPECT_EQ(get(dir / "a"), "old a");
+    EXPECT_EQ(read_file(dir / "a"), "old a");
     EXPECT_EQ(dir.entries().size(), 5u);
     if (complete) {
       ASSERT_TRUE(set.commit(error)) << error;
     } else {
       set.discard();
       EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "b"}));
-      EXPECT_EQ(get(dir / "a"), "old a");
-      EXPECT_EQ(get(dir / "b"), "old b");
+      EXPECT_EQ(read_file(dir / "a"), "old a");
+      EXPECT_EQ(read_file(dir / "b"), "old b");
     }
   }
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "b", "made"}));
-  EXPECT_EQ(get(dir / "a"), "new");
-  EXPECT_EQ(get(dir / "made/deeper/c"), "new");
+  EXPECT_EQ(read_file(dir / "a"), "new");
+  EXPECT_EQ(read_file(dir / "made/deeper/c"), "new");
 }
 
 // The status of a child process that runs `body` and exits with what it returns.
@@ -297,7 +272,7 @@ int in_child(const std::function<int()>& body) {
 // through a set, as the headless host writes, and as one whole file, as a desktop host saves a
 // screenshot or its settings.
 TEST(OutputSet, AFileBeyondTheSizeLimitIsAWriteErrorAndCommitsNothing) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "a", "old a");
   const auto limited = [](const std::function<bool(std::string&)>& write,
                           const std::string& expected) {
@@ -328,18 +303,18 @@ TEST(OutputSet, AFileBeyondTheSizeLimitIsAWriteErrorAndCommitsNothing) {
                 "cannot write " + dir / "a" + ": File too large"),
             0);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
-  EXPECT_EQ(get(dir / "a"), "old a");
+  EXPECT_EQ(read_file(dir / "a"), "old a");
 }
 
 TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
   for (const auto on_failure : {Output::OnFailure::remove, Output::OnFailure::keep_temporary}) {
-    const Folder dir;
+    const TempDir dir;
     Output output(dir / "rec");
     ASSERT_TRUE(output.check() && output.open());
     output.write("played so far\n");
     ASSERT_TRUE(output.flush());
     const std::string temporary = output.temporary();
-    EXPECT_EQ(get(temporary), "played so far\n");
+    EXPECT_EQ(read_file(temporary), "played so far\n");
     // Something else takes the name meanwhile.
     fs::create_directory(dir / "rec");
     EXPECT_FALSE(output.commit(on_failure));
@@ -348,7 +323,7 @@ TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
       EXPECT_EQ(output.error(), "cannot write " + dir / "rec" +
                                     ": Is a directory; what was written is kept in " + temporary);
       output.discard();
-      EXPECT_EQ(get(temporary), "played so far\n");
+      EXPECT_EQ(read_file(temporary), "played so far\n");
     } else {
       EXPECT_EQ(output.error(), "cannot write " + dir / "rec" + ": Is a directory");
       EXPECT_EQ(dir.entries(), std::vector<std::string>{"rec"});
@@ -357,7 +332,7 @@ TEST(Output, ARenameThatFailsRemovesOrKeepsTheTemporaryFileAsAsked) {
 }
 
 TEST(Output, AFolderInTheWayOfMakingOneIsReported) {
-  const Folder dir;
+  const TempDir dir;
   put(dir / "file", "");
   OutputSet set;
   std::string error;
@@ -369,7 +344,7 @@ TEST(Output, AFolderInTheWayOfMakingOneIsReported) {
 }
 
 TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
-  const Folder dir;
+  const TempDir dir;
   std::string error;
   EXPECT_TRUE(make_folders(dir / "a/b/c", error)) << error;
   EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
@@ -382,7 +357,7 @@ TEST(Files, FoldersAreMadeWithThoseAboveThemUnlessAFileIsInTheWay) {
 // The end of a run by a signal, in a child process: its status, and nothing left behind.
 TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    const Folder dir;
+    const TempDir dir;
     put(dir / "a", "old a");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -404,7 +379,7 @@ TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a"});
-    EXPECT_EQ(get(dir / "a"), "old a");
+    EXPECT_EQ(read_file(dir / "a"), "old a");
   }
 }
 
@@ -413,7 +388,7 @@ TEST(OutputSet, ASignalEndsTheRunWith128PlusItsNumberAndLeavesNoTemporaryFile) {
 TEST(OutputSet, AFolderMovedDuringTheRunTakesItsOutputsAlongAndKeepsNoTemporaryFile) {
   enum class Ending { discard, commit, signal };
   for (const Ending ending : {Ending::discard, Ending::commit, Ending::signal}) {
-    const Folder dir;
+    const TempDir dir;
     fs::create_directory(dir / "out");
     put(dir / "out/a", "old a");
     const int status = in_child([&] {
@@ -446,12 +421,12 @@ TEST(OutputSet, AFolderMovedDuringTheRunTakesItsOutputsAlongAndKeepsNoTemporaryF
     EXPECT_EQ(dir.entries("out"), std::vector<std::string>{});
     if (ending == Ending::commit) {
       EXPECT_EQ(dir.entries("moved"), (std::vector<std::string>{"a", "made"}));
-      EXPECT_EQ(get(dir / "moved/a"), "new a");
+      EXPECT_EQ(read_file(dir / "moved/a"), "new a");
       EXPECT_EQ(dir.entries("moved/made"), std::vector<std::string>{"b"});
-      EXPECT_EQ(get(dir / "moved/made/b"), "new b");
+      EXPECT_EQ(read_file(dir / "moved/made/b"), "new b");
     } else {
       EXPECT_EQ(dir.entries("moved"), std::vector<std::string>{"a"});
-      EXPECT_EQ(get(dir / "moved/a"), "old a");
+      EXPECT_EQ(read_file(dir / "moved/a"), "old a");
     }
   }
 }

@@ -7,24 +7,9 @@
 
 #include "host/model/tick_clock.hpp"
 #include "host/picture/screen_pixels.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::testing {
-
-// A fresh directory, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  // The names of the files and directories in it, sorted.
-  std::vector<std::string> entries() const;
-
- private:
-  std::filesystem::path path_;
-};
 
 // A whole headless run in this process, as the program runs it from its command line.
 struct Status {
@@ -58,8 +43,6 @@ struct TraceLine {
 std::vector<TraceLine> read_trace(const std::string& path);
 // The divisor of a tone line, 0 for "tone off", -1 for a line that is not a tone.
 long tone_divisor(const TraceLine& line);
-
-std::string read_file(const std::string& path);
 
 // A WAV file as the headless host writes it, its header checked as it is read.
 struct Wav {

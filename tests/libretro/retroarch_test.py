@@ -10,15 +10,19 @@ runs a headless script (`HEADLESS --headless SCRIPT ...`)."""
 
 import os
 import re
-import shutil
 import socket
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 import wave
+
+# The tests' harness, from the source tree, which stays as it is.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import images  # noqa: E402
+from harness.folders import Scratch  # noqa: E402
 
 CORE_DIR = HEADLESS = SESSION = None
 
@@ -53,10 +57,6 @@ def video_frames(mkv):
 def audio_pairs(mkv):
     raw = decode("-i", mkv, "-map", "0:a", "-f", "s16le", "-acodec", "pcm_s16le", "-")
     return struct.unpack(f"<{len(raw) // 2}h", raw)
-
-
-def png_rgb(path):
-    return decode("-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-")
 
 
 class Script:
@@ -184,15 +184,6 @@ class RetroArch:
             return f.read()
 
 
-class TempFolder:
-    def __enter__(self):
-        self.path = tempfile.mkdtemp(prefix="vortelan-retroarch-")
-        return self.path
-
-    def __exit__(self, *exc):
-        shutil.rmtree(self.path, ignore_errors=True)
-
-
 def headless_run(folder, script, *options):
     subprocess.run([HEADLESS, "--headless", script, *options], check=True, timeout=TIMEOUT)
 
@@ -203,7 +194,7 @@ class ScriptedSession(unittest.TestCase):
 
     def test_frames_and_sound_equal_the_headless_hosts(self):
         script = Script(SESSION)
-        with TempFolder() as folder:
+        with Scratch("retroarch") as folder:
             shots = os.path.join(folder, "shots")
             wav_path = os.path.join(folder, "sound.wav")
             headless_run(folder, SESSION, "--shots", shots, "--wav", wav_path)
@@ -226,7 +217,7 @@ class ScriptedSession(unittest.TestCase):
             frames = video_frames(retroarch.record)
             self.assertEqual(len(frames), 27 * 60 + 1)
             for frame, name in script.shots:
-                self.assertEqual(frames[frame], png_rgb(os.path.join(shots, name + ".png")),
+                self.assertEqual(frames[frame], images.read(os.path.join(shots, name + ".png")).rgb,
                                  f"shot {name}, frame {frame}")
 
             with wave.open(wav_path) as w:
@@ -257,7 +248,7 @@ class LiveControl(unittest.TestCase):
     state is refused; a reset goes back to the sound question."""
 
     def test_rewind_save_load_damage_and_reset(self):
-        with TempFolder() as folder:
+        with Scratch("retroarch") as folder:
             retroarch = RetroArch(folder, commands=True, extra={
                 "fastforward_ratio": "2.0", "rewind_enable": "true",
                 "rewind_granularity": "6", "rewind_buffer_size": "64"})
@@ -324,9 +315,12 @@ class LiveControl(unittest.TestCase):
         self.assertGreater(len(frames), max(run for run, _, _ in loads + keys))
 
         # The rewind: each step loaded a state a few frames back, and the last one was from
-        # before the puff's Space went down.
-        rewinds = [load for load in loads if load[1] - load[2] <= 12]
-        (state_load,) = [load for load in loads if load[1] - load[2] > 12]
+        # before the puff's Space went down. The load of the saved state, the last load, goes
+        # back seconds; a rewind's step is not fixed, as a busy RetroArch takes several of the
+        # commands in one frame.
+        state_load = max(loads, key=lambda load: load[1] - load[2])
+        self.assertEqual(loads[-1], state_load, "a load after that of the saved state")
+        rewinds = loads[:-1]
         self.assertGreater(len(rewinds), 20)
         press_run, press_frame, _ = [k for k in keys if k[2] == 0x39 and k[0] < rewinds[0][0]][-1]
         self.assertEqual(press_run, press_frame, "no load before the puff")

@@ -37,23 +37,11 @@ void put(const std::string& path, const std::string& text) {
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = folder_for_test();
-    std::filesystem::remove_all(folder_);
-  }
-  void TearDown() override {
-    chmod(folder_.c_str(), 0755);
-    std::filesystem::remove_all(folder_);
-  }
   std::string file() const { return folder_ + "/settings.conf"; }
-  std::string folder_;
-  Files files_{Folders{folder_for_test(), folder_for_test() + "/shots"}};
-
- private:
-  static std::string folder_for_test() {
-    return testing::scratch_path(std::string("settings-") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
+  // Not there yet, as before a first run.
+  const testing::TempDir dir_{"settings"};
+  const std::string folder_ = dir_ / "config";
+  Files files_{Folders{folder_, folder_ + "/shots"}};
 };
 
 TEST_F(SettingsFile, NoneYetGivesTheDefaultsSilentlyAndIsMadeAtTheEnd) {
@@ -65,7 +53,7 @@ TEST_F(SettingsFile, NoneYetGivesTheDefaultsSilentlyAndIsMadeAtTheEnd) {
   changed.fullscreen = true;
   std::string error;
   ASSERT_TRUE(save_settings(files_, stored, changed, error)) << error;
-  EXPECT_EQ(testing::file_contents(file()), format_settings(changed));
+  EXPECT_EQ(testing::read_file(file()), format_settings(changed));
   EXPECT_EQ(load_settings(files_, warnings).settings, changed);
   EXPECT_FALSE(std::filesystem::exists(file() + ".part"));
 }
@@ -81,7 +69,7 @@ TEST_F(SettingsFile, ADamagedFileWarnsOnceStartsWithTheDefaultsAndIsLeftAlone) {
   EXPECT_EQ(stored.settings, Settings{});
   std::string error;
   EXPECT_TRUE(save_settings(files_, stored, Settings{}, error));
-  EXPECT_EQ(testing::file_contents(file()), "volume = 50\nvolume = loud\n");
+  EXPECT_EQ(testing::read_file(file()), "volume = 50\nvolume = loud\n");
 }
 
 // A run that changes nothing writes nothing: the player's comments stay, and so does an edit
@@ -94,11 +82,11 @@ TEST_F(SettingsFile, AnUnchangedRunLeavesTheFileAsThePlayerLeftIt) {
   ASSERT_EQ(stored.settings.volume, 50) << warnings.str();
   std::string error;
   ASSERT_TRUE(save_settings(files_, stored, stored.settings, error)) << error;
-  EXPECT_EQ(testing::file_contents(file()), "# my own words\nvolume = 50\n");
+  EXPECT_EQ(testing::read_file(file()), "# my own words\nvolume = 50\n");
 
   put(file(), "# edited while playing\nvolume = 80\n");
   ASSERT_TRUE(save_settings(files_, stored, stored.settings, error)) << error;
-  EXPECT_EQ(testing::file_contents(file()), "# edited while playing\nvolume = 80\n");
+  EXPECT_EQ(testing::read_file(file()), "# edited while playing\nvolume = 80\n");
 }
 
 // Whatever is in the file's place, the start goes on at once with the defaults and one warning,
@@ -163,7 +151,7 @@ TEST_F(SettingsFile, AReadOnlyFileIsReadAndNeverWritten) {
   error.clear();
   changed.volume = 10;
   EXPECT_TRUE(save_settings(files_, stored, changed, error)) << "said once: " << error;
-  EXPECT_EQ(testing::file_contents(file()), "# mine\nvolume = 40\n");
+  EXPECT_EQ(testing::read_file(file()), "# mine\nvolume = 40\n");
   struct stat status {};
   ASSERT_EQ(stat(file().c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0444u);
@@ -180,7 +168,7 @@ TEST_F(SettingsFile, AChangeIsWrittenIntoThePlayersOwnFile) {
   changed.language = Language::English;
   std::string error;
   ASSERT_TRUE(save_settings(files_, stored, changed, error)) << error;
-  EXPECT_EQ(testing::file_contents(file()),
+  EXPECT_EQ(testing::read_file(file()),
             "# my own words\n\nfullscreen = yes\nvolume = 50\nlanguage = en\n");
 }
 
@@ -197,7 +185,7 @@ TEST_F(SettingsFile, ALinkedFileStaysALinkAndItsTargetIsWritten) {
   EXPECT_TRUE(std::filesystem::is_symlink(file()));
   Settings read;
   ASSERT_TRUE(
-      realtime::parse_settings(testing::file_contents(folder_ + "/kept-elsewhere"), read, error))
+      realtime::parse_settings(testing::read_file(folder_ + "/kept-elsewhere"), read, error))
       << error;
   EXPECT_EQ(read, changed);
 }
@@ -217,7 +205,7 @@ TEST_F(SettingsFile, ADanglingLinkIsWrittenThroughOrNamesTheMissingFolder) {
   EXPECT_EQ(warnings.str(), "");
   ASSERT_TRUE(save_settings(files_, stored, changed, error)) << error;
   EXPECT_TRUE(std::filesystem::is_symlink(file()));
-  EXPECT_EQ(testing::file_contents(folder_ + "/kept/settings.conf"), format_settings(changed));
+  EXPECT_EQ(testing::read_file(folder_ + "/kept/settings.conf"), format_settings(changed));
 
   std::filesystem::remove(file());
   std::filesystem::create_symlink(folder_ + "/gone/away/settings.conf", file());
@@ -242,8 +230,8 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsLeftWholeWithTheReason) {
   changed.volume = 5;
   EXPECT_FALSE(save_settings(files_, stored, changed, error));
   EXPECT_NE(error.find(folder_), std::string::npos) << error;
-  EXPECT_EQ(testing::file_contents(folder_ + "-moved/settings.conf"), format_settings(Settings{}));
-  EXPECT_EQ(testing::file_contents(folder_), "a file where the folder was");
+  EXPECT_EQ(testing::read_file(folder_ + "-moved/settings.conf"), format_settings(Settings{}));
+  EXPECT_EQ(testing::read_file(folder_), "a file where the folder was");
   std::filesystem::remove_all(folder_ + "-moved");
 }
 

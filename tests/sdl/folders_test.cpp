@@ -10,7 +10,7 @@
 #include <fstream>
 #include <future>
 
-#include "realtime/scratch.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::sdl {
 namespace {
@@ -49,9 +49,8 @@ TEST(XdgFolders, ScreenshotsGoToThePicturesFolder) {
 // The folders' file is read as the settings are: a FIFO in its place never holds up the start,
 // and gives one warning that says where the screenshots go instead.
 TEST(XdgFolders, AFoldersFileThatIsNoFileGivesOneWarningAndThePicturesFolder) {
-  const std::string config = testing::scratch_path("user-dirs");
-  std::filesystem::remove_all(config);
-  std::filesystem::create_directories(config);
+  const testing::TempDir dir("user-dirs");
+  const std::string config = dir.path().string();
   const std::string file = config + "/user-dirs.dirs";
   ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
   Environment environment{"/home/a", "", "", ""};
@@ -79,7 +78,6 @@ TEST(XdgFolders, AFoldersFileThatIsNoFileGivesOneWarningAndThePicturesFolder) {
   EXPECT_EQ(environment.user_dirs_problem, "");
   EXPECT_EQ(folders_of(environment).screenshots, "/home/a/Slike/Vortelan");
   EXPECT_EQ(folders_of(environment).warning, "");
-  std::filesystem::remove_all(config);
 }
 
 }  // namespace

@@ -158,9 +158,8 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
   // Events of the pads whether or not the window has the keyboard; the game does not pause.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-  const std::string folder = testing::scratch_path("pads");
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const testing::TempDir dir("pads");
+  const std::string folder = dir.path();
 
   std::string error;
   auto recorder = record_to_file(folder + "/session.txt", error);
@@ -215,7 +214,7 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
 
   EXPECT_TRUE(played.exited) << "the game did not end through its warning";
   EXPECT_EQ(played.status, 0);
-  const std::string session = testing::file_contents(folder + "/session.txt");
+  const std::string session = testing::read_file(folder + "/session.txt");
   std::string keys;
   std::istringstream lines(session);
   std::vector<std::string> shots;
@@ -258,7 +257,6 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
   const int second_score = std::atoi(text_of(4, 64, 0, 10).c_str());
   EXPECT_GT(first_score, 0);
   EXPECT_GT(second_score, first_score);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

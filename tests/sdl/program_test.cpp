@@ -40,16 +40,10 @@ namespace {
 using namespace std::chrono_literals;
 using picture::Image;
 using Memory = std::array<std::uint8_t, 0x4000>;
+using testing::read_file;
 
 // Generous limits for a slow machine: they only end a test that has gone wrong.
 constexpr auto patience = 30s;
-
-std::string contents(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string run(const std::string& command) {
   std::string output;
@@ -61,8 +55,22 @@ std::string run(const std::string& command) {
   return output;
 }
 
-void xdotool(const std::string& arguments) {
-  ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+// The harness's window driver, one verb a call: its status and what it printed.
+struct Driven {
+  int status;
+  std::string output;
+};
+
+Driven drive(const std::string& arguments) {
+  Driven done{-1, ""};
+  if (FILE* pipe = popen((VORTELAN_WINDOW_DRIVER " " + arguments).c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) done.output += buffer;
+    const int status = pclose(pipe);
+    done.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  if (!done.output.empty() && done.output.back() == '\n') done.output.pop_back();
+  return done;
 }
 
 // Where the program saves a screenshot, started in the folder.
@@ -118,8 +126,8 @@ class Program {
 
   bool started() const { return pid_ != 0; }
   pid_t pid() const { return pid_; }
-  std::string output() const { return contents(folder_ + "/stdout"); }
-  std::string errors() const { return contents(folder_ + "/stderr"); }
+  std::string output() const { return read_file(folder_ + "/stdout"); }
+  std::string errors() const { return read_file(folder_ + "/stderr"); }
 
   // The exit status, or nothing if it did not end in time (or was killed by a signal).
   std::optional<int> wait_for_exit(std::chrono::milliseconds limit = patience) {
@@ -142,76 +150,50 @@ class Program {
   std::optional<int> status_;
 };
 
-// A folder for one test's files, taken away after it unless the test failed, when it is
-// kept for a look.
-class Folder {
- public:
-  explicit Folder(const std::string& name)
-      : path_(mkdtemp((::testing::TempDir() + "vortelan-" + name + "-XXXXXX").data())) {}
-  ~Folder() {
-    if (::testing::Test::HasFailure()) {
-      std::cout << "The test's files are in " << path_ << "\n";
-    } else {
-      std::filesystem::remove_all(path_);
-    }
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 using testing::memory_of;
 
-// The game's window: found by its title, given the keyboard.
+// The game's window: found by its title once it is mapped, given the keyboard.
 class Window {
  public:
   explicit Window(Program& program, std::string folder)
       : program_(program), folder_(std::move(folder)) {
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (id_.empty() && std::chrono::steady_clock::now() < until) {
-      std::istringstream found(run("xdotool search --name '^VORTELAN$' 2>/dev/null"));
-      found >> id_;
-      if (id_.empty()) std::this_thread::sleep_for(50ms);
-    }
-    if (!id_.empty()) run("xdotool windowfocus --sync " + id_);
+    const Driven found = drive("find '^VORTELAN$' --pid " + std::to_string(program.pid()));
+    if (found.status == 0) id_ = found.output;
   }
 
   bool found() const { return !id_.empty(); }
   const std::string& id() const { return id_; }
 
+  std::string title() const { return drive("title " + id_).output; }
   // Whether the window's title becomes the text soon.
   bool titled(const std::string& title) const {
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (run("xdotool getwindowname " + id_) != title + "\n") {
-      if (std::chrono::steady_clock::now() >= until) return false;
-      std::this_thread::sleep_for(20ms);
-    }
-    return true;
+    return drive("title " + id_ + " --becomes '" + title + "'").status == 0;
   }
 
-  void key(const std::string& keys) { xdotool("key --delay 60 " + keys); }
+  void key(const std::string& keys) { EXPECT_EQ(drive("tap " + keys).status, 0) << keys; }
+  void down(const std::string& key) { EXPECT_EQ(drive("down " + key).status, 0) << key; }
+  void up(const std::string& key) { EXPECT_EQ(drive("up " + key).status, 0) << key; }
   void hold(const std::string& key, std::chrono::milliseconds how_long) {
-    xdotool("keydown " + key);
+    down(key);
     std::this_thread::sleep_for(how_long);
-    xdotool("keyup " + key);
+    up(key);
+  }
+  void minimise() { EXPECT_EQ(drive("minimise " + id_).status, 0); }
+  void activate() { EXPECT_EQ(drive("activate " + id_).status, 0); }
+  void resize(int width, int height) {
+    EXPECT_EQ(drive("resize " + id_ + " " + size_text({width, height})).status, 0);
   }
 
   std::pair<int, int> size() const {
     std::smatch match;
-    const std::string geometry = run("xdotool getwindowgeometry " + id_);
-    if (!std::regex_search(geometry, match, std::regex(R"(Geometry: (\d+)x(\d+))"))) return {0, 0};
+    const std::string said = drive("size " + id_).output;
+    if (!std::regex_match(said, match, std::regex(R"((\d+)x(\d+))"))) return {0, 0};
     return {std::stoi(match[1]), std::stoi(match[2])};
   }
 
-  // Whether the window takes the size soon, and has drawn itself at it.
+  // Whether the window takes the size soon.
   bool becomes(std::pair<int, int> wanted) const {
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (size() != wanted && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(50ms);
-    }
-    std::this_thread::sleep_for(300ms);
-    return size() == wanted;
+    return drive("size " + id_ + " --becomes " + size_text(wanted)).status == 0;
   }
 
   // F12; the name the program printed for the screenshot, once it is written.
@@ -242,7 +224,7 @@ class Window {
   // What the X server shows in the window.
   Image picture() const {
     const std::string path = folder_ + "/window.png";
-    run("import -window " + id_ + " " + path);
+    EXPECT_EQ(drive("capture " + id_ + " " + path).status, 0);
     return testing::read_png_rgb(path);
   }
 
@@ -256,6 +238,10 @@ class Window {
       found.push_back((*it)[1]);
     }
     return found;
+  }
+
+  static std::string size_text(std::pair<int, int> size) {
+    return std::to_string(size.first) + "x" + std::to_string(size.second);
   }
 
   Program& program_;
@@ -282,10 +268,9 @@ Memory question_screen() {
   return pc.shot;
 }
 
-// The window shows the screenshot with every game pixel a solid block where the layout puts
-// it, and black around it.
-void expect_shown_sharp(const Image& window, const Image& screen, Aspect aspect) {
-  ASSERT_GT(window.width, 0) << "no picture of the window: is ImageMagick's import installed?";
+// The window's pixels that are not as they should be: every game pixel of the screenshot a
+// solid block where the layout puts it, and black around it.
+int unsharp_pixels(const Image& window, const Image& screen, Aspect aspect) {
   const Layout layout = fit(window.width, window.height, aspect);
   int wrong = 0;
   for (int y = 0; y < window.height; ++y) {
@@ -303,7 +288,20 @@ void expect_shown_sharp(const Image& window, const Image& screen, Aspect aspect)
       if (shown[0] != want[0] || shown[1] != want[1] || shown[2] != want[2]) ++wrong;
     }
   }
-  EXPECT_EQ(wrong, 0) << "of " << window.width << "x" << window.height << " window pixels";
+  return wrong;
+}
+
+// The window shows the screenshot sharp, once it has drawn itself after a change of size.
+void expect_shown_sharp(const Window& window, const Image& screen, Aspect aspect) {
+  const auto until = std::chrono::steady_clock::now() + patience;
+  Image shown = window.picture();
+  ASSERT_GT(shown.width, 0) << "no picture of the window: is ImageMagick's import installed?";
+  while (unsharp_pixels(shown, screen, aspect) != 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(100ms);
+    shown = window.picture();
+  }
+  EXPECT_EQ(unsharp_pixels(shown, screen, aspect), 0)
+      << "of " << shown.width << "x" << shown.height << " window pixels";
 }
 
 // Where the raw 16-bit mono audio holds a steady tone: its start, length and pitch, from the
@@ -313,7 +311,7 @@ struct Tone {
 };
 
 std::vector<Tone> tones_in(const std::string& raw_path) {
-  const std::string bytes = contents(raw_path);
+  const std::string bytes = read_file(raw_path);
   std::vector<std::int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   std::vector<std::size_t> rising;
@@ -356,7 +354,7 @@ struct Change {
 
 std::vector<Change> speaker_changes(const std::string& timing_log) {
   std::vector<Change> changes;
-  std::istringstream lines(contents(timing_log));
+  std::istringstream lines(read_file(timing_log));
   std::string event;
   std::uint64_t monotonic = 0;
   while (lines >> event) {
@@ -389,8 +387,8 @@ class WithoutADisplay : public ::testing::TestWithParam<const char*> {};
 
 // No display named, or one named that does not answer (SDL would draw off screen instead).
 TEST_P(WithoutADisplay, SaysSoAndHowToRunHeadless) {
-  const Folder scratch("no-display");
-  const std::string& folder = scratch.path();
+  const testing::TempDir scratch("no-display");
+  const std::string folder = scratch.path();
   Program program(folder, {}, {GetParam(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
   ASSERT_TRUE(program.started());
   EXPECT_EQ(program.wait_for_exit(), 1);
@@ -405,8 +403,8 @@ TEST_P(WithoutADisplay, SaysSoAndHowToRunHeadless) {
 INSTANTIATE_TEST_SUITE_P(Program, WithoutADisplay, ::testing::Values("DISPLAY", "DISPLAY=:4711"));
 
 TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens) {
-  const Folder scratch("session");
-  const std::string& folder = scratch.path();
+  const testing::TempDir scratch("session");
+  const std::string folder = scratch.path();
   Program program(
       folder,
       {"--scale", "2", "--volume", "100", "--speaker-filter", "off", "--record", "session.txt"},
@@ -429,17 +427,17 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   const Image question_image = testing::read_png_rgb(saved_picture(folder, question));
   EXPECT_EQ(memory_of(question_image), question_screen());
   EXPECT_EQ(testing::read_centred_text(memory_of(question_image).data(), 96, 12), "ŽELITE ZVOK?");
-  expect_shown_sharp(window.picture(), question_image, Aspect::four_by_three);
+  expect_shown_sharp(window, question_image, Aspect::four_by_three);
 
   // Full screen and back, the same picture at another scale. Without a window manager an X
   // server leaves the window as it is.
   if (std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") == nullptr) {
     window.key("F11");
     EXPECT_TRUE(window.becomes({1280, 1024}));
-    expect_shown_sharp(window.picture(), question_image, Aspect::four_by_three);
+    expect_shown_sharp(window, question_image, Aspect::four_by_three);
     window.key("alt+Return");
     EXPECT_TRUE(window.becomes({640, 480}));
-    expect_shown_sharp(window.picture(), question_image, Aspect::four_by_three);
+    expect_shown_sharp(window, question_image, Aspect::four_by_three);
   } else {
     std::cout << "Full screen is not checked: the X server has no window manager.\n";
   }
@@ -477,7 +475,7 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
   EXPECT_EQ(program.errors(), "");
 
   // The recording holds the game's keys only, none of the window's.
-  const std::string session = contents(folder + "/session.txt");
+  const std::string session = read_file(folder + "/session.txt");
   std::istringstream lines(session);
   std::string line;
   int commands = 0;
@@ -543,7 +541,7 @@ TEST(Program, ASessionFromTheQuestionToTheWarningReplaysHeadlessToTheSameScreens
 
 // Whether raw 16-bit mono audio is silent from one byte offset to another.
 bool silent_between(const std::string& raw_path, std::uintmax_t from, std::uintmax_t to) {
-  const std::string bytes = contents(raw_path);
+  const std::string bytes = read_file(raw_path);
   to = std::min<std::uintmax_t>(to, bytes.size());
   for (std::uintmax_t i = from & ~std::uintmax_t{1}; i + 1 < to; i += 2) {
     std::int16_t sample = 0;
@@ -553,18 +551,32 @@ bool silent_between(const std::string& raw_path, std::uintmax_t from, std::uintm
   return from < to;
 }
 
+// When the game took the screenshot of the name, in ms of its time, from the recording.
+double shot_time_ms(const std::string& recording, const std::string& name) {
+  std::istringstream lines(read_file(recording));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.ends_with(" shot " + name)) return std::stod(line);
+  }
+  ADD_FAILURE() << "no shot " << name << " in " << recording;
+  return 0;
+}
+
 class AwayFromTheWindow : public ::testing::TestWithParam<bool> {};
 
-// Minimised in the middle of a puff in the game against the countdown: the game stands still,
-// silent, until the window is back, and the recording across the pause replays the same. With
-// --no-pause the countdown runs on.
+// Minimised in the middle of a puff: the game stands still, silent, until the window is back,
+// the puff let go as it stopped, and the recording across the pause replays the same. With
+// --no-pause the game runs on. Its clock is read from the recording, which stamps each
+// screenshot in the game's time: whatever the moments around the pause take on a busy
+// machine, the three seconds away count for the game only with --no-pause. (The normal game:
+// against the countdown, a puff is lost at the countdown's steps, and one too long kills.)
 TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
   if (std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
     GTEST_SKIP() << "Minimising a window needs a window manager, and the X server has none.";
   }
   const bool no_pause = GetParam();
-  const Folder scratch("away");
-  const std::string& folder = scratch.path();
+  const testing::TempDir scratch("away");
+  const std::string folder = scratch.path();
   std::vector<std::string> options{"--scale",          "2",   "--volume", "100",
                                    "--speaker-filter", "off", "--record", "session.txt"};
   if (no_pause) options.push_back("--no-pause");
@@ -581,44 +593,36 @@ TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
   window.key("space");
   ASSERT_FALSE(
       window.screenshot_when(centred_text(100, "PRITISNITE 1 ZA NAVADEN NAČIN", 29)).empty());
-  window.key("2");
-  const auto countdown_of = [](const Memory& m) {
-    return std::atoi(testing::read_text(m.data(), 231, 0, 10).c_str());
-  };
-  // The countdown is drawn from its first step on.
+  window.key("1");
   const std::string started = window.screenshot_when(
-      [&](const Memory& m) { return countdown_of(m) > 0 && countdown_of(m) <= 59; });
+      [](const Memory& m) { return testing::read_text(m.data(), 0, 0, 6) == "TOČKE:"; });
   ASSERT_FALSE(started.empty());
 
-  xdotool("keydown space");
-  std::this_thread::sleep_for(300ms);
+  // The screen before the puff, then a puff under way (its gauge rising) as the window goes.
+  const auto before_pressed = std::chrono::steady_clock::now();
   const std::string before = window.screenshot();
   ASSERT_FALSE(before.empty());
-  const int countdown_before =
-      countdown_of(memory_of(testing::read_png_rgb(saved_picture(folder, before))));
   const std::string audio = folder + "/audio.raw";
-  xdotool("windowminimize --sync " + window.id());
-  // The sound device writes the file as it plays, so its growth meanwhile is what was heard.
+  window.down("space");
+  std::this_thread::sleep_for(300ms);
+  window.minimise();
+  if (!no_pause) {
+    EXPECT_TRUE(window.titled("VORTELAN (paused)"));
+  }
+  // The sound device writes the file as it plays, so its growth meanwhile is what was heard,
+  // once what it held when the game stood has gone out.
   std::this_thread::sleep_for(500ms);
   const std::uintmax_t paused_from = std::filesystem::file_size(audio);
   std::this_thread::sleep_for(2500ms);
   const std::uintmax_t paused_to = std::filesystem::file_size(audio);
-  EXPECT_EQ(run("xdotool getwindowname " + window.id()),
-            no_pause ? "VORTELAN\n" : "VORTELAN (paused)\n");
-  xdotool("keyup space");
-  xdotool("windowactivate --sync " + window.id());
-  run("xdotool windowfocus --sync " + window.id());
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(run("xdotool getwindowname " + window.id()).substr(0, 9), "VORTELAN\n");
+  EXPECT_EQ(window.title(), no_pause ? "VORTELAN" : "VORTELAN (paused)");
+  window.up("space");
+  window.activate();
+  EXPECT_TRUE(window.titled("VORTELAN"));
+  const auto after_pressed = std::chrono::steady_clock::now();
   const std::string after = window.screenshot();
   ASSERT_FALSE(after.empty());
-  const int countdown_after =
-      countdown_of(memory_of(testing::read_png_rgb(saved_picture(folder, after))));
-  if (no_pause) {
-    EXPECT_GE(countdown_before - countdown_after, 2);
-  } else {
-    // Only the moments around the pause count: at most a step of the countdown.
-    EXPECT_LE(countdown_before - countdown_after, 1) << countdown_before << " " << countdown_after;
+  if (!no_pause) {
     EXPECT_TRUE(silent_between(audio, paused_from, paused_to)) << "a tone sounded while away";
   }
   // The puff that the pause let go of is banked once the smoke has gone; then Esc is heard.
@@ -631,6 +635,18 @@ TEST_P(AwayFromTheWindow, TheGameStandsStillUnlessTold) {
       window.screenshot_when(centred_text(80, "MINISTER ZA ZDRAVSTVO OPOZARJA:", 31)).empty());
   window.key("Escape");
   EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
+
+  // Of the time between the two screenshots, the three seconds away stood still for the
+  // game, or (with --no-pause) counted.
+  const double game_ms =
+      shot_time_ms(folder + "/session.txt", after) - shot_time_ms(folder + "/session.txt", before);
+  const double real_ms =
+      std::chrono::duration<double, std::milli>(after_pressed - before_pressed).count();
+  if (no_pause) {
+    EXPECT_LT(real_ms - game_ms, 1000) << "the game stood for " << real_ms - game_ms << " ms";
+  } else {
+    EXPECT_GE(real_ms - game_ms, 2500) << "the game ran on for " << game_ms << " ms of " << real_ms;
+  }
 
   // The game could not tell: the replay shows the same screens.
   const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +
@@ -653,8 +669,8 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
   if (std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
     GTEST_SKIP() << "Full screen needs a window manager, and the X server has none.";
   }
-  const Folder scratch("settings");
-  const std::string& folder = scratch.path();
+  const testing::TempDir scratch("settings");
+  const std::string folder = scratch.path();
   const std::string settings = folder + "/home/.config/vortelan/settings.conf";
   const auto play = [&](std::vector<std::string> options, std::pair<int, int> size,
                         bool toggle_fullscreen, std::pair<int, int> resize = {0, 0}) {
@@ -671,8 +687,7 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
     }
     if (resize.first != 0) {
       std::this_thread::sleep_for(300ms);
-      xdotool("windowsize " + window.id() + " " + std::to_string(resize.first) + " " +
-              std::to_string(resize.second));
+      window.resize(resize.first, resize.second);
       EXPECT_TRUE(window.becomes(resize));
     }
     kill(program.pid(), SIGTERM);
@@ -681,17 +696,17 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
   };
 
   EXPECT_EQ(play({"--volume", "70", "--scale", "2"}, {640, 480}, true), "");
-  const std::string kept = contents(settings);
+  const std::string kept = read_file(settings);
   EXPECT_NE(kept.find("\nfullscreen = yes\n"), std::string::npos) << kept;
   EXPECT_NE(kept.find("\nvolume = 30\n"), std::string::npos) << kept;
   EXPECT_NE(kept.find("\nscale = 0\n"), std::string::npos) << kept;
 
   EXPECT_EQ(play({}, {1280, 1024}, false), "");
-  EXPECT_EQ(contents(settings), kept);
+  EXPECT_EQ(read_file(settings), kept);
 
   // Out of full screen and resized: the size is kept, and the next window opens at it.
   EXPECT_EQ(play({}, {1280, 1024}, true, {700, 500}), "");
-  const std::string resized = contents(settings);
+  const std::string resized = read_file(settings);
   EXPECT_NE(resized.find("\nwindow = 700x500\n"), std::string::npos) << resized;
   EXPECT_NE(resized.find("\nfullscreen = no\n"), std::string::npos) << resized;
   EXPECT_EQ(play({}, {700, 500}, false), "");
@@ -703,13 +718,13 @@ TEST(Program, SettingsOutlastTheRunButTheCommandLineDoesNot) {
                 "defaults, and the file is left as it is\n"
                 "vortelan: a scale of 16 does not fit the screen (1280x1024 usable); the window "
                 "is at scale 4\n");
-  EXPECT_EQ(contents(settings), "fullscreen = yes\nvolume = loud\n");
+  EXPECT_EQ(read_file(settings), "fullscreen = yes\nvolume = loud\n");
 }
 
 // A recording that can never be written is refused before anything else, even a display.
 TEST(Program, ARecordingIntoAFolderIsRefusedAtOnce) {
-  const Folder scratch("record-folder");
-  const std::string& folder = scratch.path();
+  const testing::TempDir scratch("record-folder");
+  const std::string folder = scratch.path();
   std::filesystem::create_directories(folder + "/taken");
   Program program(folder, {"--record", "taken"}, {"DISPLAY", "WAYLAND_DISPLAY"});
   ASSERT_TRUE(program.started());
@@ -721,8 +736,8 @@ TEST(Program, ARecordingIntoAFolderIsRefusedAtOnce) {
 // Killed outright, the program leaves what it played: the partial recording replays to the
 // same screens up to its last line.
 TEST(Program, AKilledSessionLeavesARecordingThatReplaysUpToItsLastLine) {
-  const Folder scratch("killed");
-  const std::string& folder = scratch.path();
+  const testing::TempDir scratch("killed");
+  const std::string folder = scratch.path();
   Program program(folder, {"--scale", "1", "--record", "session.txt"}, {"SDL_AUDIODRIVER=dummy"});
   ASSERT_TRUE(program.started());
   Window window(program, folder);
@@ -742,7 +757,7 @@ TEST(Program, AKilledSessionLeavesARecordingThatReplaysUpToItsLastLine) {
     if (name.starts_with(".session.txt.") && name.ends_with(".tmp")) partial = entry.path();
   }
   ASSERT_FALSE(partial.empty()) << "no partial recording";
-  const std::string text = contents(partial);
+  const std::string text = read_file(partial);
   EXPECT_NE(text.find(" shot " + title + "\n"), std::string::npos) << text;
   const std::string replay =
       std::string(VORTELAN_PROGRAM) + " --headless " + partial + " --shots " + folder + "/shots";
@@ -768,8 +783,8 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
   if (ending.signal == 0 && std::getenv("VORTELAN_TEST_NO_WINDOW_MANAGER") != nullptr) {
     GTEST_SKIP() << "Closing the window needs a window manager, and the X server has none.";
   }
-  const Folder scratch("signal");
-  const std::string& folder = scratch.path();
+  const testing::TempDir scratch("signal");
+  const std::string folder = scratch.path();
   std::vector<std::string> options = ending.options;
   options.insert(options.end(), {"--record", "session.txt"});
   Program program(
@@ -793,8 +808,7 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
   }
   const std::string question = window.screenshot();
   ASSERT_FALSE(question.empty());
-  expect_shown_sharp(window.picture(), testing::read_png_rgb(saved_picture(folder, question)),
-                     ending.aspect);
+  expect_shown_sharp(window, testing::read_png_rgb(saved_picture(folder, question)), ending.aspect);
   window.key("1");
 
   if (ending.signal != 0) {
@@ -810,7 +824,7 @@ TEST_P(Ended, WithStatusZeroAndACompleteRecording) {
     EXPECT_TRUE(std::regex_match(program.errors(), std::regex("vortelan: no sound [^\n]*\n")))
         << program.errors();
   }
-  const std::string session = contents(folder + "/session.txt");
+  const std::string session = read_file(folder + "/session.txt");
   EXPECT_NE(session.find(" down 1\n"), std::string::npos) << session;
   EXPECT_TRUE(session.ends_with(" end\n")) << session;
   const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +

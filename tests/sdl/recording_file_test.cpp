@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "realtime/scratch.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::sdl {
 namespace {
@@ -18,8 +18,8 @@ bool exists(const std::string& path) {
 }
 
 TEST(RecordToFile, TheFileAppearsOnlyWhenCompleteAndEndsInEnd) {
-  const std::string path = testing::scratch_path("recorder-complete.txt");
-  std::remove(path.c_str());
+  const testing::TempDir dir("recorder");
+  const std::string path = dir / "complete.txt";
   std::string error;
   auto recorder = record_to_file(path, error);
   ASSERT_NE(recorder, nullptr) << error;
@@ -27,15 +27,14 @@ TEST(RecordToFile, TheFileAppearsOnlyWhenCompleteAndEndsInEnd) {
   recorder->key_byte(1'612'345'001, 0x82);
   EXPECT_FALSE(exists(path));
   ASSERT_TRUE(recorder->finish(3'000'000'000, error)) << error;
-  const std::string text = testing::file_contents(path);
+  const std::string text = testing::read_file(path);
   EXPECT_EQ(text.substr(text.find("\n1500")), "\n1500.000 down 1\n1612.346 up 1\n3000.000 end\n");
   EXPECT_NE(text.find("vortelan --headless " + path), std::string::npos) << text;
-  std::remove(path.c_str());
 }
 
 TEST(RecordToFile, AnUnfinishedRecordingLeavesNoFileBehind) {
-  const std::string folder = testing::scratch_path("recorder-unfinished");
-  std::filesystem::create_directories(folder);
+  const testing::TempDir dir("recorder");
+  const std::string folder = dir.path();
   std::string error;
   {
     auto recorder = record_to_file(folder + "/session.txt", error);
@@ -43,12 +42,11 @@ TEST(RecordToFile, AnUnfinishedRecordingLeavesNoFileBehind) {
     recorder->key_byte(1'000, 0x39);
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder));
-  std::filesystem::remove_all(folder);
 }
 
 TEST(RecordToFile, ATargetThatCanNeverBeWrittenRefusesAtOnce) {
-  const std::string folder = testing::scratch_path("recorder-refuses");
-  std::filesystem::create_directories(folder);
+  const testing::TempDir dir("recorder");
+  const std::string folder = dir.path();
   std::string error;
   EXPECT_EQ(record_to_file(folder, error), nullptr);
   EXPECT_NE(error.find(folder), std::string::npos) << error;
@@ -56,12 +54,11 @@ TEST(RecordToFile, ATargetThatCanNeverBeWrittenRefusesAtOnce) {
   EXPECT_EQ(record_to_file(folder + "/no-such-folder/session.txt", error), nullptr);
   EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "nothing was made";
-  std::filesystem::remove_all(folder);
 }
 
 TEST(RecordToFile, ALinkPlantedAtThePartialNameIsLeftAloneAndItsTargetUntouched) {
-  const std::string folder = testing::scratch_path("recorder-planted");
-  std::filesystem::create_directories(folder);
+  const testing::TempDir dir("recorder");
+  const std::string folder = dir.path();
   std::ofstream(folder + "/precious") << "mine";
   std::filesystem::create_symlink("precious", folder + "/session.txt.part");
   std::string error;
@@ -69,16 +66,15 @@ TEST(RecordToFile, ALinkPlantedAtThePartialNameIsLeftAloneAndItsTargetUntouched)
   ASSERT_NE(recorder, nullptr) << error;
   recorder->key_byte(1'000, 0x39);
   ASSERT_TRUE(recorder->finish(2'000, error)) << error;
-  EXPECT_EQ(testing::file_contents(folder + "/precious"), "mine");
+  EXPECT_EQ(testing::read_file(folder + "/precious"), "mine");
   EXPECT_TRUE(std::filesystem::is_symlink(folder + "/session.txt.part"));
   EXPECT_TRUE(
-      testing::file_contents(folder + "/session.txt").ends_with("0.001 down space\n0.002 end\n"));
-  std::filesystem::remove_all(folder);
+      testing::read_file(folder + "/session.txt").ends_with("0.001 down space\n0.002 end\n"));
 }
 
 TEST(RecordToFile, AFinishThatCannotPutTheFileInPlaceKeepsWhatWasPlayedAndNamesIt) {
-  const std::string folder = testing::scratch_path("recorder-target-taken");
-  std::filesystem::create_directories(folder);
+  const testing::TempDir dir("recorder");
+  const std::string folder = dir.path();
   const std::string path = folder + "/session.txt";
   std::string error;
   auto recorder = record_to_file(path, error);
@@ -92,9 +88,8 @@ TEST(RecordToFile, AFinishThatCannotPutTheFileInPlaceKeepsWhatWasPlayedAndNamesI
   const auto at = error.find(kept_in);
   ASSERT_NE(at, std::string::npos) << error;
   const std::string kept = error.substr(at + kept_in.size());
-  EXPECT_TRUE(testing::file_contents(kept).ends_with("0.001 down space\n0.002 end\n")) << kept;
-  EXPECT_EQ(testing::file_contents(path + "/keep"), "x");
-  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(testing::read_file(kept).ends_with("0.001 down space\n0.002 end\n")) << kept;
+  EXPECT_EQ(testing::read_file(path + "/keep"), "x");
 }
 
 }  // namespace

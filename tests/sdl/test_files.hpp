@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/picture/image.hpp"
-#include "realtime/scratch.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::testing {
 

@@ -34,13 +34,8 @@ async function waitForLeftText(page, glyphs, x, y, text, timeout = 10000) {
   assert.equal(seen, text);
 }
 
-async function analyserLevel(page) {
-  return page.evaluate(() => {
-    const data = new Float32Array(2048);
-    window.vortelan.audio.analyser.getFloatTimeDomainData(data);
-    return Math.sqrt(data.reduce((sum, x) => sum + x * x, 0) / data.length);
-  });
-}
+// The sound's level at the page's output over its last 43 ms.
+const analyserLevel = (page) => page.evaluate(() => window.vortelanProbe.level());
 
 test('a game: the question, title, menu, a puff banked as score, the warning, the closing message', async () => {
   const { page, errors } = await openGame(shared.browser.context, shared.server.url);
@@ -81,7 +76,7 @@ test('a game: the question, title, menu, a puff banked as score, the warning, th
   assert.equal(gaugeLevel(await readScreen(page)), 0);
 
   // Every step of the gauge sounded its tone, gauge + 32 Hz, for as long as the game held it.
-  const report = await page.evaluate(() => window.vortelan.audio.report());
+  const report = await page.evaluate(() => window.vortelanProbe.report());
   const segments = report.segments.filter((s) => s.run === report.segments.at(-1).run);
   const puff = segments.filter((s) => s.t > segments.find((x) => x.divisor === 0 && x.t > 0).t);
   for (let g = 1; g <= score; ++g) {

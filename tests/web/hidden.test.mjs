@@ -6,6 +6,7 @@ import { test } from 'node:test';
 
 import {
   bytesSent,
+  firstFrame,
   glyphsOf,
   openGame,
   readScreen,
@@ -62,7 +63,7 @@ async function toACancerGame(page) {
 }
 
 const tonesSince = (page, since) =>
-  page.evaluate((t) => window.vortelan.stats.tones.filter((x) => x.page > t).length, since);
+  page.evaluate((t) => window.vortelanProbe.found.tones.filter((x) => x.page > t).length, since);
 
 test('hidden, the countdown stands still and nothing sounds; shown again, it goes on', async () => {
   await shared.browser.context.addInitScript(standInVisibility);
@@ -82,15 +83,12 @@ test('hidden, the countdown stands still and nothing sounds; shown again, it goe
   // The held key is let go as the page hides.
   await page.waitForTimeout(300);
   const stoodAt = await page.evaluate(() => performance.now());
-  assert.equal(
-    (await bytesSent(page)).at(-1),
-    0x82,
-  );
+  assert.equal((await bytesSent(page)).at(-1), 0x82);
   await page.waitForTimeout(3000);
   assert.ok((await countdown(page, glyphs)) >= before - 1, 'the countdown stood still');
   const frozen = await countdown(page, glyphs);
   assert.equal(await tonesSince(page, stoodAt), 0, 'no tone while hidden');
-  assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'suspended');
+  assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'suspended');
   assert.ok(hiddenAt < stoodAt);
   assert.deepEqual(await wakeLocks(), [false], 'and may go dark while hidden');
   await page.keyboard.up('Digit1');
@@ -101,7 +99,7 @@ test('hidden, the countdown stands still and nothing sounds; shown again, it goe
   // On from where it stood: the time hidden is not made up for.
   assert.ok(after < frozen && after >= frozen - 3, `it goes on: ${frozen}, then ${after}`);
   assert.ok((await tonesSince(page, stoodAt)) > 0, 'the countdown sounds again');
-  assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'running');
+  assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'running');
   assert.deepEqual(await wakeLocks(), [false, true]);
   assert.deepEqual(errors, []);
 });
@@ -110,7 +108,7 @@ test('with the setting off the game plays on while hidden, and the setting is re
   const { page } = await openGame(shared.browser.context, shared.server.url);
   await page.uncheck('#pause-hidden');
   await page.reload();
-  await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+  await firstFrame(page);
   assert.equal(await page.isChecked('#pause-hidden'), false);
   const glyphs = await toACancerGame(page);
   await page.evaluate(() => window.setHidden(true));
@@ -118,7 +116,7 @@ test('with the setting off the game plays on while hidden, and the setting is re
   await page.waitForTimeout(2500);
   const later = await countdown(page, glyphs);
   assert.ok(later < start, `the countdown went on: ${start}, then ${later}`);
-  assert.equal(await page.evaluate(() => window.vortelan.paused()), false);
+  assert.equal(await page.evaluate(() => window.vortelan.pause.standing), false);
   await page.evaluate(() => window.setHidden(false));
   await page.check('#pause-hidden');
 });

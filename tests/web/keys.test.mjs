@@ -15,7 +15,6 @@ import {
 
 const shared = siteAndBrowser();
 
-
 test('keys by position give the keyboard codes; the keypad and other keys give nothing', async () => {
   const { page } = await openGame(shared.browser.context, shared.server.url);
   const glyphs = await glyphsOf(page);

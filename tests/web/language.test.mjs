@@ -10,6 +10,7 @@ import { after, before, test } from 'node:test';
 
 import {
   decodePng,
+  firstFrame,
   glyphsOf,
   nativeHost,
   openGame,
@@ -111,7 +112,7 @@ test('the choice on the page sets the game and the page, and survives a reload',
   const { page } = await openGame(shared.browser.context, shared.server.url);
   await waitForScreen(page, 'question');
   await Promise.all([page.waitForEvent('load'), page.selectOption('#language', 'sl')]);
-  await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+  await firstFrame(page);
   const glyphs = await glyphsOf(page);
   await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
   const slovenian = {
@@ -122,7 +123,7 @@ test('the choice on the page sets the game and the page, and survives a reload',
   };
   assert.deepEqual(await pageWords(page), slovenian);
   await page.reload();
-  await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+  await firstFrame(page);
   await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
   assert.deepEqual(await pageWords(page), slovenian);
   // And back, for the tests after.

@@ -2,15 +2,19 @@
 // the game's first frame, from a key press to the canvas, and from the game's tone to the
 // audio output. Prints a table and writes the numbers as JSON.
 //   node measure.mjs [--loads N] [--presses N] [--json FILE]
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
+import { moduleOrder } from '../../src/host/web/modules.mjs';
+
 import {
+  firstFrame,
   glyphsOf,
   launch,
   openGame,
+  root,
   serve,
   singleFile,
   site,
@@ -44,25 +48,21 @@ const size = (path) => {
   return { bytes: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
 };
 results.sizes = {};
-for (const name of [
-  'vortelan.wasm',
-  'vortelan.js',
-  'speaker_data.js',
-  'page.js',
-  'speaker_worklet.js',
-  'index.html',
-  'page.css',
-  'service_worker.js',
-  'manifest.webmanifest',
-  'icon-192.png',
-  'icon-512.png',
-]) {
-  results.sizes[name] = size(join(site, name));
-}
-results.sizes['site total'] = Object.values(results.sizes).reduce(
-  (sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }),
-  { bytes: 0, gzip: 0 },
-);
+// Every file of the site, largest first; the page's modules together as well.
+const siteFiles = readdirSync(site)
+  .map((name) => [name, size(join(site, name))])
+  .sort((a, b) => b[1].bytes - a[1].bytes);
+for (const [name, s] of siteFiles) results.sizes[name] = s;
+const pageModules = moduleOrder(join(root, 'src/host/web/page'), 'main.js').map((m) => m.name);
+results.sizes[`the page's ${pageModules.length} modules`] = pageModules
+  .map((name) => results.sizes[name])
+  .reduce((sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }));
+results.sizes['site total'] = siteFiles
+  .map(([, s]) => s)
+  .reduce((sum, s) => ({ bytes: sum.bytes + s.bytes, gzip: sum.gzip + s.gzip }), {
+    bytes: 0,
+    gzip: 0,
+  });
 results.sizes['synth.wasm'] = size(join(site, '..', 'wasm', 'synth.wasm'));
 results.sizes['vortelan.html (single file)'] = size(singleFile);
 console.log('Sizes');
@@ -105,8 +105,8 @@ try {
         await session.send('Network.setBypassServiceWorker', { bypass: true });
       }
       await page.goto(url);
-      await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
-      times.push(await page.evaluate(() => window.vortelan.stats.firstFrame));
+      await firstFrame(page);
+      times.push(await page.evaluate(() => window.vortelanProbe.found.firstFrame));
       await page.close();
     }
     results.firstFrame[name] = summary(times);
@@ -129,7 +129,9 @@ try {
     await page.keyboard.up('Space');
     await page.waitForTimeout(2300); // the smoke, back to rest
   }
-  const keys = await page.evaluate(() => window.vortelan.stats.keys.filter((k) => k.byte === 0x39));
+  const keys = await page.evaluate(() =>
+    window.vortelanProbe.found.keys.filter((k) => k.byte === 0x39),
+  );
   const raised = keys.filter((k) => k.presented !== null).slice(-presses);
   results.keyToCanvas = {
     'key event to putImageData': summary(raised.map((k) => k.presented - k.eventTime)),
@@ -140,8 +142,8 @@ try {
 
   // The synthesiser places each change on its clock; the page's clock and the audio clock
   // are tied by getOutputTimestamp, which says when a frame leaves for the output device.
-  const report = await page.evaluate(() => window.vortelan.audio.report());
-  const runStart = await page.evaluate(() => window.vortelan.stats.runStart);
+  const report = await page.evaluate(() => window.vortelanProbe.report());
+  const runStart = await page.evaluate(() => window.vortelanProbe.found.runStart);
   const { clock, rate, frameOrigin } = report;
   const outputTime = (frame) =>
     clock.performanceTime + ((frameOrigin + frame) / rate - clock.contextTime) * 1000;
@@ -202,7 +204,9 @@ try {
     await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await page.waitForTimeout(2300);
   }
-  const keys = await page.evaluate(() => window.vortelan.stats.keys.filter((k) => k.byte === 0x39));
+  const keys = await page.evaluate(() =>
+    window.vortelanProbe.found.keys.filter((k) => k.byte === 0x39),
+  );
   const raised = keys.slice(-presses).filter((k) => k.presented !== null);
   results.touchToCanvas = {
     "touch event's time stamp to its handler": summary(raised.map((k) => k.handled - k.eventTime)),

@@ -9,6 +9,7 @@ import { after, before, test } from 'node:test';
 
 import {
   decodePng,
+  firstFrame,
   glyphsOf,
   launch,
   nativeIconMaker,
@@ -72,14 +73,20 @@ test('loaded once, the game starts and plays offline; a rebuilt site replaces th
   }
   const name = `vortelan-${versionOf(shared.site)}`;
   assert.deepEqual(Object.keys(copies), [name]);
-  for (const file of ['/', '/index.html', '/vortelan.wasm', '/manifest.webmanifest', '/icon-512.png']) {
+  for (const file of [
+    '/',
+    '/index.html',
+    '/vortelan.wasm',
+    '/manifest.webmanifest',
+    '/icon-512.png',
+  ]) {
     assert.ok(copies[name].includes(file), `${file} is stored`);
   }
 
   await context.setOffline(true);
   try {
     await page.reload();
-    await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+    await firstFrame(page);
     const glyphs = await glyphsOf(page);
     await toTheModeMenu(page, glyphs, 'Digit2');
     await page.keyboard.press('Digit1');
@@ -87,7 +94,7 @@ test('loaded once, the game starts and plays offline; a rebuilt site replaces th
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
     // A page option is the same stored page.
     await page.goto(`${shared.server.url}?audio=script`);
-    await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+    await firstFrame(page);
     await waitForText(page, await glyphsOf(page), 96, 'ŽELITE ZVOK?');
   } finally {
     await context.setOffline(false);
@@ -122,7 +129,7 @@ test('loaded once, the game starts and plays offline; a rebuilt site replaces th
   }
   assert.deepEqual(names, [newName], 'the new copy replaced the old');
   await page.reload();
-  await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+  await firstFrame(page);
   const css = await page.evaluate(() => fetch('page.css').then((r) => r.text()));
   assert.match(css, /rebuilt/);
   assert.deepEqual(errors, []);

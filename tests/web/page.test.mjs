@@ -33,9 +33,9 @@ async function zoomTones(page) {
 test('the single file opens from disk and plays, sound included', async () => {
   const { page, errors } = await openGame(shared.browser.context, pathToFileURL(singleFile).href);
   assert.deepEqual(await zoomTones(page), zoom);
-  assert.notEqual(
-    await page.evaluate(() => window.vortelan.audio.port),
-    null,
+  assert.equal(
+    await page.evaluate(() => window.vortelan.speaker.onAudioThread),
+    true,
     'on the audio thread',
   );
   assert.deepEqual(errors, []);
@@ -52,9 +52,9 @@ test('under the usual autoplay rule the sound starts with the first key press, n
   try {
     const { page, errors } = await openGame(usual.context, shared.server.url);
     await page.waitForTimeout(300);
-    assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'suspended');
+    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'suspended');
     assert.deepEqual(await zoomTones(page), zoom);
-    assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'running');
+    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'running');
     const { segments, rate } = await renderedReport(page);
     // The five steps and the silence after them: each step played as long as the game held it.
     assert.equal(segments.length, 6);
@@ -70,8 +70,11 @@ test('under the usual autoplay rule the sound starts with the first key press, n
 });
 
 test('without AudioWorklet the same synthesiser plays on the main thread', async () => {
-  const { page, errors } = await openGame(shared.browser.context, `${shared.server.url}?audio=script`);
-  assert.equal(await page.evaluate(() => window.vortelan.audio.port), null);
+  const { page, errors } = await openGame(
+    shared.browser.context,
+    `${shared.server.url}?audio=script`,
+  );
+  assert.equal(await page.evaluate(() => window.vortelan.speaker.onAudioThread), false);
   assert.deepEqual(await zoomTones(page), zoom);
   assert.deepEqual(errors, []);
 });

@@ -1,15 +1,19 @@
 // What the web host's tests and its measuring script share: the build's location, a static
 // server on loopback, a headless Chromium with a throw-away profile, and reading the game's
-// screen back from the canvas.
+// screen back from the canvas. The profile's folder and the reading of PNGs are the tests'
+// harness's (tests/support/harness).
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
-import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+
+import { removeFolder, scratchFolder } from '../support/harness/folders.mjs';
+import { readPng } from '../support/harness/images.mjs';
+
+import { probe } from './probe.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
@@ -65,7 +69,7 @@ function chromiumPath() {
 // browser asks for Slovenian unless told otherwise; options go to the browser's context (a
 // phone's viewport and touch, say).
 export async function launch({ usualAutoplay = false, locale = 'sl-SI', ...options } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), 'vortelan-chromium-'));
+  const profile = scratchFolder('chromium');
   const args = [
     '--headless',
     '--disable-gpu',
@@ -86,14 +90,19 @@ export async function launch({ usualAutoplay = false, locale = 'sl-SI', ...optio
     locale,
     ...options,
   });
+  await context.addInitScript(probe);
   return {
     context,
     close: async () => {
       await context.close();
-      rmSync(profile, { recursive: true, force: true });
+      removeFolder(profile);
     },
   };
 }
+
+// Waits for the game's first frame on the page.
+export const firstFrame = (page) =>
+  page.waitForFunction(() => window.vortelanProbe?.found.firstFrame !== null);
 
 // Opens the page, in place of any page a test before left running, and waits for the game's
 // first frame.
@@ -103,7 +112,7 @@ export async function openGame(context, url) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   await page.goto(url);
-  await page.waitForFunction(() => window.vortelan && window.vortelan.stats.firstFrame !== null);
+  await firstFrame(page);
   return { page, errors };
 }
 
@@ -137,7 +146,7 @@ export function toColours(bytes, channels) {
 }
 
 // The font as the game has it, read out of the page's module.
-export const glyphsOf = (page) => page.evaluate(() => window.vortelan.glyphs());
+export const glyphsOf = (page) => page.evaluate(() => window.vortelan.game.glyphs());
 
 // The letters of the game's texts beyond ASCII, in code page 852.
 const letters = {
@@ -205,73 +214,10 @@ export async function waitForText(page, glyphs, y, text, timeout = 10000) {
   throw new Error(`line ${y} reads "${seen}", not "${text}"`);
 }
 
-// A PNG's pixels as colour numbers: 8-bit RGB, RGBA or palette images, not interlaced.
+// A PNG's pixels as colour numbers, beside what the harness reads of it.
 export function decodePng(bytes) {
-  let at = 8;
-  let header = null;
-  let palettes = null;
-  const data = [];
-  while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at);
-    const type = bytes.toString('latin1', at + 4, at + 8);
-    const body = bytes.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      header = {
-        width: body.readUInt32BE(0),
-        height: body.readUInt32BE(4),
-        depth: body[8],
-        colour: body[9],
-        interlace: body[12],
-      };
-    } else if (type === 'PLTE') palettes = body;
-    else if (type === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  const { width, height, depth, colour, interlace } = header;
-  if (interlace !== 0) throw new Error('interlaced PNG');
-  const channels = { 0: 1, 2: 3, 3: 1, 6: 4 }[colour];
-  const bitsPerPixel = channels * depth;
-  const stride = Math.ceil((width * bitsPerPixel) / 8);
-  const step = Math.max(1, bitsPerPixel / 8);
-  const raw = inflateSync(Buffer.concat(data));
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let i = 0; i < stride; ++i) {
-      const x = raw[y * (stride + 1) + 1 + i];
-      const a = i >= step ? rows[y * stride + i - step] : 0;
-      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
-      const c = i >= step && y > 0 ? rows[(y - 1) * stride + i - step] : 0;
-      const p = a + b - c;
-      const paeth =
-        Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
-          ? a
-          : Math.abs(p - b) <= Math.abs(p - c)
-            ? b
-            : c;
-      const predicted = [0, a, b, (a + b) >> 1, paeth][filter];
-      rows[y * stride + i] = (x + predicted) & 0xff;
-    }
-  }
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      let value;
-      if (colour === 3) {
-        const bit = x * depth;
-        const index =
-          (rows[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
-        value = palettes.subarray(3 * index, 3 * index + 3);
-      } else {
-        const p = y * stride + x * channels;
-        value = colour === 0 ? [rows[p], rows[p], rows[p]] : rows.subarray(p, p + 3);
-      }
-      rgb.set(value, 3 * (y * width + x));
-    }
-  }
-  // The raw rows too, for pictures that are not screens (8-bit, no palette).
-  const pixels = colour === 3 ? null : rows;
-  return { width, height, channels, pixels, colours: toColours(rgb, 3) };
+  const image = readPng(bytes);
+  return { ...image, colours: toColours(image.rgb, 3) };
 }
 
 // The native program, for comparing with: VORTELAN_NATIVE, or the usual build folders.
@@ -296,7 +242,7 @@ export const nativeIconMaker = () =>
 // is played a little after it is made.
 export async function renderedReport(page) {
   for (let i = 0; i < 40; ++i) {
-    const report = await page.evaluate(() => window.vortelan.audio.report());
+    const report = await page.evaluate(() => window.vortelanProbe.report());
     if (report?.segments.at(-1)?.divisor === 0) return report;
     await page.waitForTimeout(25);
   }
@@ -310,7 +256,7 @@ export const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31
 // the fields are there once the file's tests run.
 // The key bytes that the page has handed the game so far, in order.
 export const bytesSent = (page) =>
-  page.evaluate(() => window.vortelan.stats.keys.map((k) => k.byte));
+  page.evaluate(() => window.vortelanProbe.found.keys.map((k) => k.byte));
 
 export function siteAndBrowser(options = {}) {
   const shared = { server: undefined, browser: undefined };

@@ -7,6 +7,7 @@ import { test } from 'node:test';
 
 import {
   bytesSent,
+  firstFrame,
   gaugeLevel,
   glyphsOf,
   launch,
@@ -33,7 +34,6 @@ async function keepShot(page, name) {
   mkdirSync(folder, { recursive: true });
   await page.screenshot({ path: join(folder, `${name}.png`) });
 }
-
 
 // Fingers by their identifiers, through the browser's own touch input: a touch start carries
 // every finger that is down, a touch end the one that lifts.
@@ -86,8 +86,7 @@ function checkLayout(l, orientation) {
     assert.ok(!k.hidden, `${k.text} is shown`);
     assert.ok(k.width >= 48 && k.height >= 48, `${k.text} is ${k.width}x${k.height}`);
     assert.ok(k.right <= l.viewport.width && k.bottom <= l.viewport.height, `${k.text} on screen`);
-    const apart =
-      k.left >= c.right || k.right <= c.left || k.top >= c.bottom || k.bottom <= c.top;
+    const apart = k.left >= c.right || k.right <= c.left || k.top >= c.bottom || k.bottom <= c.top;
     assert.ok(apart, `${k.text} is clear of the picture`);
     if (orientation === 'portrait') assert.ok(k.top >= c.bottom, `${k.text} is below it`);
     else assert.ok(k.left >= c.right, `${k.text} is beside it`);
@@ -196,7 +195,7 @@ test('under the usual autoplay rule the sound starts with the first touch, none 
     const { page, errors } = await openGame(usual.context, shared.server.url);
     const glyphs = await glyphsOf(page);
     await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
-    assert.equal(await page.evaluate(() => window.vortelan.audio.context.state), 'suspended');
+    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'suspended');
     await page.tap('#touch-keys [data-code="Digit1"]');
     await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
     const { segments } = await renderedReport(page);
@@ -231,7 +230,7 @@ test('fullscreen takes the picture and the buttons and asks for landscape; the s
     });
   });
   await page.goto(shared.server.url);
-  await page.waitForFunction(() => window.vortelan?.stats.firstFrame !== null);
+  await firstFrame(page);
   await page.tap('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null);
   assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'play');

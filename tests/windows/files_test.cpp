@@ -16,6 +16,7 @@
 #include "host/windows/kept_file.hpp"
 #include "host/windows/recording_file.hpp"
 #include "host/windows/system_error.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::windows {
 namespace {
@@ -28,28 +29,14 @@ using realtime::StoredSettings;
 
 class Files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              (std::string("vortelan-") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-               std::to_string(GetCurrentProcessId()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  static std::string contents(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  static std::string contents(const fs::path& path) { return testing::read_file(path.string()); }
   std::size_t entries() const {
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
   }
 
-  fs::path folder_;
+  const testing::TempDir dir_{"files"};
+  const fs::path folder_ = dir_.path();
 };
 
 TEST_F(Files, SettingsAreRememberedInAFileMadeWithItsFolder) {

@@ -18,27 +18,14 @@
 #include "host/windows/files.hpp"
 #include "host/windows/folders.hpp"
 #include "machine/graphics.hpp"
+#include "support/files.hpp"
 
 namespace vortelan::windows {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
- public:
-  Folder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() /
-            (std::string("vortelan-") + info->name() + "-" + std::to_string(GetCurrentProcessId()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Folder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using testing::TempDir;
 
 // The PNG's pixels as the imaging component decodes them, in RGB, row by row.
 std::vector<std::uint8_t> decode(const fs::path& path, UINT& width, UINT& height) {
@@ -73,7 +60,7 @@ class PngFile : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   }
   void TearDown() override { CoUninitialize(); }
-  Folder folder;
+  const TempDir folder{"png"};
 };
 
 TEST_F(PngFile, ReadsBackAsTheScreenInTheColoursOfMode5) {
@@ -143,7 +130,7 @@ std::string new_screenshot_name(const fs::path& folder) {
 }
 
 TEST(ScreenshotPath, TakesANameNoFileHasYet) {
-  Folder folder;
+  const TempDir folder{"png"};
   const std::string first = new_screenshot_name(folder.path());
   EXPECT_EQ(first.rfind("vortelan-", 0), 0u);
   EXPECT_EQ(first.size(), std::string("vortelan-YYYYMMDD-HHMMSS").size());

@@ -24,16 +24,15 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 # The helpers are imported from the source tree, which stays as it is.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tones import heard_tones, traced_tones
-from wine_window import Failure, Session, differing_pixels, png_pixels, wait_for_picture
+from wine_window import (BLACK, Failure, Scratch, Session, WindowError, differing_pixels,
+                         screenshot, wait_for_picture)
 
-BLACK = bytes(320 * 200 * 3)
 # --scale 2 with the 4:3 picture: a 640x480 client area that the picture fills.
 ARGUMENTS = ["--scale", "2"]
 LAYOUT = (0, 0, 640, 480)
@@ -50,17 +49,17 @@ def take_screenshot(session, picture, name):
         time.sleep(0.05)
     # Not the last by name: a second one in the same second is named -2.
     (path,) = set(session.screenshots()) - before
-    wrong = differing_pixels(png_pixels(path), picture)
+    wrong = differing_pixels(screenshot(path), picture)
     if wrong:
         raise Failure(f"{name}: the screenshot differs from the window in {wrong} pixels")
     return path
 
 
 def play(prefix, exe, native):
-    work = tempfile.mkdtemp(prefix="vortelan-play-")
-    record = os.path.join(work, "session.script")
-    session = Session(prefix, exe, ARGUMENTS + ["--record", record])
-    try:
+    with Scratch("play") as work, \
+            Session(prefix, exe, ARGUMENTS + ["--record", os.path.join(work, "session.script")]) \
+            as session:
+        record = os.path.join(work, "session.script")
         session.start(640, 480)
         seen = [BLACK]
         steps = []
@@ -107,22 +106,18 @@ def play(prefix, exe, native):
         for (what, path), name in zip(steps, names):
             if os.path.basename(path) != name + ".png":
                 raise Failure(f"{what}: the recording names {name}, the file is {path}")
-            wrong = differing_pixels(png_pixels(os.path.join(shots, name + ".png")),
-                                     png_pixels(path))
+            wrong = differing_pixels(screenshot(os.path.join(shots, name + ".png")),
+                                     screenshot(path))
             if wrong:
                 raise Failure(f"{what}: the replay differs from the screenshot in {wrong} pixels")
         print(f"{len(steps)} screens alike in the window, its screenshots and the replay")
-    finally:
-        session.close()
-        subprocess.run(["rm", "-rf", work])
 
 
 def close(prefix, exe):
-    session = Session(prefix, exe, ARGUMENTS)
-    try:
+    with Session(prefix, exe, ARGUMENTS) as session:
         session.start(640, 480)
         wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
-        subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+        session.window.tap("alt+F4")
         status = session.wait_for_exit()
         if status != 0:
             raise Failure(f"closing the window ended the program with {status}")
@@ -130,21 +125,17 @@ def close(prefix, exe):
         said = session.output().splitlines()
         if len(said) != 1 or not said[0].startswith("vortelan: no sound ("):
             raise Failure(f"without a sound device the program said: {said}")
-    finally:
-        session.close()
 
 
 def title(session):
-    return subprocess.run(["xdotool", "getwindowname", session.window], capture_output=True,
-                          text=True).stdout.strip()
+    return session.window.title()
 
 
 def wait_for_title(session, wanted):
-    deadline = time.monotonic() + 30
-    while title(session) != wanted:
-        if time.monotonic() > deadline:
-            raise Failure(f"the title stayed {title(session)!r}, not {wanted!r}")
-        time.sleep(0.05)
+    try:
+        session.window.wait_for_title(wanted)
+    except WindowError as error:
+        raise Failure(str(error))
 
 
 def moves(session, seconds=2.5):
@@ -159,21 +150,29 @@ def moves(session, seconds=2.5):
 
 
 def cancer_game(session):
+    """The program started, and the game against the countdown begun; its window."""
     session.start(640, 480)
     question = wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
     session.key("2")
     title_screen = wait_for_picture(session, LAYOUT, [BLACK, question], "the title")
     session.key("space")
-    wait_for_picture(session, LAYOUT, [BLACK, question, title_screen], "the mode menu")
+    menu = wait_for_picture(session, LAYOUT, [BLACK, question, title_screen], "the mode menu")
     session.key("2")
-    time.sleep(1.5)  # the jingle, then the play field and its countdown
+    # The jingle, then the play field and its countdown.
+    wait_for_picture(session, LAYOUT, [BLACK, question, title_screen, menu], "the play field")
     if not moves(session):
         raise Failure("the Cancer countdown does not move")
+    return session.window
 
 
-def root_window():
-    return subprocess.run(["xdotool", "search", "--maxdepth", "0", "--name", ""],
-                          capture_output=True, text=True, check=True).stdout.split()[0]
+def away(session):
+    """The keyboard to the screen's root window, away from the program's."""
+    root = session.window.run("search", "--maxdepth", "0", "--name", "").split()[0]
+    session.window.run("windowfocus", root)
+
+
+def click(session, x, y):
+    session.window.run("mousemove", "--window", session.window.id, str(x), str(y), "click", "1")
 
 
 def end_with_space_let_go_once(session, record, when):
@@ -195,69 +194,60 @@ def end_with_space_let_go_once(session, record, when):
 
 
 def pause(prefix, exe):
-    work = tempfile.mkdtemp(prefix="vortelan-pause-")
-    record = os.path.join(work, "session.script")
-    session = Session(prefix, exe, ARGUMENTS + ["--record", record])
-    try:
-        cancer_game(session)
+    with Scratch("pause") as work, \
+            Session(prefix, exe, ARGUMENTS + ["--record", os.path.join(work, "session.script")]) \
+            as session:
+        record = os.path.join(work, "session.script")
+        window = cancer_game(session)
         # Space held as the window goes: the game sees it let go then, and banks the puff.
-        subprocess.run(["xdotool", "keydown", "space"], check=True)
+        window.down("space")
         time.sleep(0.3)
-        subprocess.run(["xdotool", "windowfocus", root_window()], check=True)
+        away(session)
         wait_for_title(session, "VORTELAN (paused)")
-        subprocess.run(["xdotool", "keyup", "space"], check=True)
+        window.up("space")
         # What the let-go Space changes at once (the banked score) may still be on its way to
         # the window; from then on nothing may move.
         time.sleep(0.5)
         if moves(session):
             raise Failure("the countdown went on while the window was away")
         # A click brings the window back, as it does a player's.
-        subprocess.run(["xdotool", "mousemove", "--window", session.window, "320", "240",
-                        "click", "1"], check=True)
+        click(session, 320, 240)
         wait_for_title(session, "VORTELAN")
         if not moves(session):
             raise Failure("the countdown did not go on when the window came back")
         # The X server's keyboard goes back to the window too, which Wine leaves to it.
-        subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
+        window.focus()
         end_with_space_let_go_once(session, record, "as the window went")
-    finally:
-        session.close()
-        shutil.rmtree(work, ignore_errors=True)
 
-    work = tempfile.mkdtemp(prefix="vortelan-pause-")
-    record = os.path.join(work, "session.script")
-    session = Session(prefix, exe, ARGUMENTS + ["--no-pause", "--record", record])
-    try:
-        cancer_game(session)
-        subprocess.run(["xdotool", "windowfocus", root_window()], check=True)
+    with Scratch("pause") as work, \
+            Session(prefix, exe, ARGUMENTS + ["--no-pause", "--record",
+                                              os.path.join(work, "session.script")]) as session:
+        record = os.path.join(work, "session.script")
+        window = cancer_game(session)
+        away(session)
         time.sleep(0.5)
         if title(session) != "VORTELAN" or not moves(session):
             raise Failure(f"with --no-pause the game stopped away ({title(session)!r})")
         # A click brings the window back, and the X server's keyboard with it.
-        subprocess.run(["xdotool", "mousemove", "--window", session.window, "320", "240",
-                        "click", "1"], check=True)
-        subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
+        click(session, 320, 240)
+        window.focus()
         # While the system's loop moves the window the game cannot run: its clock stands then,
         # whatever the setting, rather than jumping on afterwards. Space, held as the drag
         # begins and let go during it, is let go for the game once.
-        subprocess.run(["xdotool", "keydown", "space"], check=True)
+        window.down("space")
         time.sleep(0.3)
-        subprocess.run(["xdotool", "mousemove", "--window", session.window, "200", "10",
-                        "mousedown", "1"], check=True)
+        window.run("mousemove", "--window", window.id, "200", "10", "mousedown", "1")
         time.sleep(0.3)
-        subprocess.run(["xdotool", "mousemove_relative", "--", "-30", "-20"], check=True)
+        window.run("mousemove_relative", "--", "-30", "-20")
         wait_for_title(session, "VORTELAN (paused)")
         stood = not moves(session)
-        subprocess.run(["xdotool", "keyup", "space"], check=True)
-        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        window.up("space")
+        window.run("mouseup", "1")
         wait_for_title(session, "VORTELAN")
         if not stood or not moves(session):
             raise Failure("the countdown did not stand while the window was moved, or not go on")
-        subprocess.run(["xdotool", "windowfocus", "--sync", session.window], check=True)
+        window.focus()
         end_with_space_let_go_once(session, record, "as the window was moved")
-    finally:
-        session.close()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def settings_file(session):
@@ -270,13 +260,16 @@ def settings_file(session):
 
 
 def settings(prefix, exe):
-    session = Session(prefix, exe, ARGUMENTS)
-    try:
+    with Session(prefix, exe, ARGUMENTS) as session:
         session.start(640, 480)
         slovenian = wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+        width, height = [int(n) for n in session.window.run("getdisplaygeometry").split()]
         session.key("F11")
-        time.sleep(1)
-        subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+        try:
+            session.window.wait_for_size((width, height))
+        except WindowError as error:
+            raise Failure(f"F11 did not make the window full screen: {error}")
+        session.window.tap("alt+F4")
         if session.wait_for_exit() != 0:
             raise Failure(f"the first run ended badly: {session.output()}")
         kept = settings_file(session)
@@ -288,9 +281,6 @@ def settings(prefix, exe):
         # for it alone.
         session.arguments = ["--volume", "55", "--language", "en"]
         session.window = None
-        width, height = [int(n) for n in subprocess.run(
-            ["xdotool", "getdisplaygeometry"], capture_output=True, text=True,
-            check=True).stdout.split()]
         session.start(width, height)
         if session.capture()[:2] != (width, height):
             raise Failure(f"the second run is not in full screen: {session.capture()[:2]}")
@@ -305,14 +295,12 @@ def settings(prefix, exe):
         above = rgb[:layout[1] * width * 3]
         if any(above):
             raise Failure("the picture does not stand in black borders in full screen")
-        subprocess.run(["xdotool", "key", "alt+F4"], check=True)
+        session.window.tap("alt+F4")
         if session.wait_for_exit() != 0:
             raise Failure(f"the second run ended badly: {session.output()}")
         now = settings_file(session)
         if "volume = 55" in now or "language = en" in now or "fullscreen = yes" not in now:
             raise Failure(f"the command line's options were kept, or full screen lost:\n{now}")
-    finally:
-        session.close()
 
 
 class Skip(Exception):
@@ -366,55 +354,57 @@ class SoundServer:
 
 
 def tones(prefix, exe, native):
-    work = tempfile.mkdtemp(prefix="vortelan-tones-")
-    record = os.path.join(work, "session.script")
-    sound = None
-    session = None
-    try:
+    with Scratch("tones") as work:
         sound = SoundServer(work)
-        os.environ["PULSE_SERVER"] = sound.env["PULSE_SERVER"]
-        session = Session(prefix, exe, ARGUMENTS + ["--volume", "100", "--speaker-filter",
-                                                    "off", "--record", record], sound=True)
-        session.start(640, 480)
-        wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
-        # Wine's sound through PulseAudio loses what it is given in its first second or so
-        # (whatever the program does), so the answer waits for it as a player's would.
-        time.sleep(2)
-        session.key("1")
-        time.sleep(2.5)  # the title zoom: five tones
-        session.key("Escape")
-        time.sleep(0.5)
-        session.key("Escape")
-        if session.wait_for_exit() != 0:
-            raise Failure(f"the program ended badly: {session.output()}")
-        heard = heard_tones(sound.heard())
-        trace = subprocess.run([native, "--headless", record, "--trace", "-"], check=True,
-                               capture_output=True, text=True).stdout
-        wanted = traced_tones(trace)
-        if len(heard) != len(wanted) or not wanted:
-            raise Failure(f"heard {len(heard)} tones, the game played {len(wanted)}:\n"
-                          f"heard {heard}\nplayed {wanted}")
-        for (at, length, hz), (want_at, want_length, want_hz) in zip(heard, wanted):
-            # An edge may fall up to a period after a change; a few ms more for a busy machine.
-            slack = 2 / want_hz + 0.005
-            if abs(hz - want_hz) > want_hz * 0.01:
-                raise Failure(f"heard {hz:.1f} Hz for {want_hz:.1f} Hz")
-            if abs(length - want_length) > slack:
-                raise Failure(f"the {want_hz:.1f} Hz tone lasted {length * 1000:.1f} ms, "
-                              f"not {want_length * 1000:.1f} ms")
-            # Every tone a fixed latency after the game asked for it.
-            latency = at - want_at
-            first_latency = heard[0][0] - wanted[0][0]
-            if abs(latency - first_latency) > slack:
-                raise Failure(f"the {want_hz:.1f} Hz tone came {latency * 1000:.1f} ms late, "
-                              f"the first {first_latency * 1000:.1f} ms")
-        print(f"{len(heard)} tones heard as played")
-    finally:
-        if session is not None:
-            session.close()
-        if sound is not None:
+        try:
+            os.environ["PULSE_SERVER"] = sound.env["PULSE_SERVER"]
+            record = os.path.join(work, "session.script")
+            with Session(prefix, exe, ARGUMENTS + ["--volume", "100", "--speaker-filter", "off",
+                                                   "--record", record], sound=True) as session:
+                play_the_title_zoom(session)
+            check_tones(heard_tones(sound.heard()), native, record)
+        finally:
             sound.close()
-        shutil.rmtree(work, ignore_errors=True)
+
+
+def play_the_title_zoom(session):
+    session.start(640, 480)
+    wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+    # Wine's sound through PulseAudio loses what it is given in its first second or so
+    # (whatever the program does), so the answer waits for it as a player's would.
+    time.sleep(2)
+    session.key("1")
+    time.sleep(2.5)  # the title zoom: five tones
+    session.key("Escape")
+    time.sleep(0.5)
+    session.key("Escape")
+    if session.wait_for_exit() != 0:
+        raise Failure(f"the program ended badly: {session.output()}")
+
+
+def check_tones(heard, native, record):
+    """The tones heard against those the replay of the recording traces."""
+    trace = subprocess.run([native, "--headless", record, "--trace", "-"], check=True,
+                           capture_output=True, text=True).stdout
+    wanted = traced_tones(trace)
+    if len(heard) != len(wanted) or not wanted:
+        raise Failure(f"heard {len(heard)} tones, the game played {len(wanted)}:\n"
+                      f"heard {heard}\nplayed {wanted}")
+    for (at, length, hz), (want_at, want_length, want_hz) in zip(heard, wanted):
+        # An edge may fall up to a period after a change; a few ms more for a busy machine.
+        slack = 2 / want_hz + 0.005
+        if abs(hz - want_hz) > want_hz * 0.01:
+            raise Failure(f"heard {hz:.1f} Hz for {want_hz:.1f} Hz")
+        if abs(length - want_length) > slack:
+            raise Failure(f"the {want_hz:.1f} Hz tone lasted {length * 1000:.1f} ms, "
+                          f"not {want_length * 1000:.1f} ms")
+        # Every tone a fixed latency after the game asked for it.
+        latency = at - want_at
+        first_latency = heard[0][0] - wanted[0][0]
+        if abs(latency - first_latency) > slack:
+            raise Failure(f"the {want_hz:.1f} Hz tone came {latency * 1000:.1f} ms late, "
+                          f"the first {first_latency * 1000:.1f} ms")
+    print(f"{len(heard)} tones heard as played")
 
 
 def main():

@@ -7,6 +7,7 @@ import { createHash } from 'node:crypto';
 import { mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 
+import { inlineModules, moduleOrder } from './modules.mjs';
 import { encodePng } from './png.mjs';
 
 const args = {};
@@ -55,9 +56,13 @@ const manifest = {
   })),
 };
 
+// The page's script: main.js and the modules it imports.
+const entry = 'main.js';
+const modules = moduleOrder(args.page, entry).map((module) => module.name);
+
 // What the folder holds, by name, before the service worker that stores it.
 const files = new Map();
-for (const name of ['index.html', 'page.css', 'page.js', 'speaker_worklet.js']) {
+for (const name of ['index.html', 'page.css', 'speaker_worklet.js', ...modules]) {
   files.set(name, readFileSync(join(args.page, name)));
 }
 for (const name of ['vortelan.js', 'vortelan.wasm']) {
@@ -102,7 +107,6 @@ const scripts = {
     speakerData +
     `window.VORTELAN_WASM = ${JSON.stringify(files.get('vortelan.wasm').toString('base64'))};\n`,
   'vortelan.js': read(args['wasm-dir'], 'vortelan.js'),
-  'page.js': read(args.page, 'page.js'),
 };
 const inline = (name, text) => {
   // Inside a script element nothing may close it or open a comment.
@@ -123,7 +127,13 @@ html = html.replace(/<script src="([^"]+)"><\/script>/g, (whole, name) => {
   if (!(name in scripts)) throw new Error(`bundle.mjs: no script ${name}`);
   return `<script>\n${inline(name, scripts[name])}</script>`;
 });
-if (/<script src=|<link rel="(stylesheet|manifest)"|href="icon-/.test(html)) {
+const page = new RegExp(`<script type="module" src="${entry}"></script>`);
+if (!page.test(html)) throw new Error(`bundle.mjs: index.html loads no ${entry}`);
+html = html.replace(
+  page,
+  () => `<script type="module">\n${inline(entry, inlineModules(args.page, entry))}</script>`,
+);
+if (/<script[^>]* src=|<link rel="(stylesheet|manifest)"|href="icon-/.test(html)) {
   throw new Error('bundle.mjs: index.html links a file that was not inlined');
 }
 mkdirSync(dirname(args.single), { recursive: true });

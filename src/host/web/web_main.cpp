@@ -1,26 +1,175 @@
-// The entry points that the page calls.
+// The entry points that the page calls: the run, the keys from the page's inputs, and the
+// clock that stands still while the page says so. The page is single-threaded: these are
+// called between the game's waits, while its run is suspended.
 #include <emscripten.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "draw/glyph_table.hpp"
 #include "game/texts.hpp"
+#include "host/model/tick_clock.hpp"
+#include "host/realtime/run_clock.hpp"
+#include "host/realtime/standstill.hpp"
+#include "host/web/key_queue.hpp"
+#include "host/web/standard_pad.hpp"
 #include "host/web/web_pc.hpp"
+
+namespace {
+
+using vortelan::realtime::RunClock;
+using vortelan::realtime::StandReason;
+using vortelan::web::KeyQueue;
+
+constexpr double ns_per_ms = 1e6;
+
+// The page's clock, which its events are stamped on too (performance.now()).
+std::int64_t page_ns() {
+  return static_cast<std::int64_t>(emscripten_get_now() * ns_per_ms);
+}
+
+// One page, one run at a time; a run started again starts on a clock of its own.
+struct Page {
+  KeyQueue keys;
+  std::optional<RunClock> clock;
+  // Why the game stands still, whether or not a run is on.
+  vortelan::realtime::Standstill standstill;
+};
+Page page;
+
+std::uint64_t clock_ns() {
+  return page.clock ? page.clock->ns() : 0;
+}
+
+// The time of an event age_ms before now, on the run's clock.
+std::uint64_t event_ns(double age_ms) {
+  const std::uint64_t now = clock_ns();
+  const auto age = age_ms > 0 ? static_cast<std::uint64_t>(std::llround(age_ms * ns_per_ms)) : 0;
+  return age < now ? now - age : 0;
+}
+
+// The game's key of a number from the page, as index_of() numbers them.
+std::optional<KeyQueue::GameKey> game_key(int key) {
+  if (key < 0 || key >= static_cast<int>(vortelan::keys::game_key_count)) return std::nullopt;
+  return vortelan::keys::game_keys[static_cast<std::size_t>(key)].key;
+}
+
+// The bytes a key call made, packed for the page: the first in the lowest byte, none as 0.
+std::uint32_t made() {
+  std::uint32_t packed = 0;
+  int shift = 0;
+  for (const std::uint8_t byte : page.keys.made()) {
+    if (shift < 32) packed |= std::uint32_t{byte} << shift;
+    shift += 8;
+  }
+  return packed;
+}
+
+}  // namespace
 
 extern "C" {
 
 // Runs the program from its start to its end on a fresh PC whose BIOS tick count at the start
-// is start_tick, with the game's texts in the language of the code given ("sl" or "en"), and
-// gives the exit code, -1 for a run that did not end by exiting, or -2 for a code that names
-// no language. The page calls it with ccall's async option: the run is suspended whenever the
-// game waits.
-EMSCRIPTEN_KEEPALIVE int vortelan_run(std::uint32_t start_tick, const char* language_code) {
+// is the one of the time of day given (ms since midnight), with the game's texts in the
+// language of the code given ("sl" or "en"). Gives the exit code, -1 for a run that did not end
+// by exiting, or -2 for a code that names no language. The page calls it with ccall's async
+// option: the run is suspended whenever the game waits.
+EMSCRIPTEN_KEEPALIVE int vortelan_run(double time_of_day_ms, const char* language_code) {
   vortelan::Language language{};
   if (!vortelan::language_from_code(language_code, language)) return -2;
   vortelan::select_language(language);
-  const auto pc = std::make_unique<vortelan::web::WebPc>(start_tick);
-  const vortelan::model::RunResult result = pc->run();
+  namespace model = vortelan::model;
+  const auto day_ns = static_cast<std::uint64_t>(std::max(0.0, time_of_day_ms) * ns_per_ms);
+  const auto start_tick =
+      static_cast<std::uint32_t>(model::ticks_elapsed(day_ns) % model::ticks_per_day);
+  page.keys.start_run();
+  page.clock.emplace(page_ns);
+  page.clock->start();
+  // A page hidden from the start stands still from the start.
+  if (page.standstill.standing()) page.clock->pause();
+  const auto pc = std::make_unique<vortelan::web::WebPc>(start_tick, *page.clock, page.keys);
+  const model::RunResult result = pc->run();
   return result.exited ? result.code : -1;
+}
+
+// A key (numbered as in the keys' table: 0 Space, 1 Esc, 2 the 1 key, 3 the 2 key) taken hold
+// of by a control of a device, age_ms ago: the keyboard is device -1, a pad its index. Each
+// gives the bytes it made, packed; the game is to be woken when there are any.
+EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_key_down(int device, int control, int key, int repeat,
+                                                     double age_ms) {
+  const auto game = game_key(key);
+  if (!game) return 0;
+  page.keys.press(device, control, *game, repeat != 0, event_ns(age_ms));
+  return made();
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_key_up(int device, int control, double age_ms) {
+  page.keys.release(device, control, event_ns(age_ms));
+  return made();
+}
+
+// Everything a device held is let go: a pad that went.
+EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_device_gone(int device) {
+  page.keys.release_device(device, clock_ns());
+  return made();
+}
+
+// Everything is let go: the page lost the focus, or was hidden.
+EMSCRIPTEN_KEEPALIVE std::uint32_t vortelan_let_go() {
+  page.keys.release_all(clock_ns());
+  return made();
+}
+
+EMSCRIPTEN_KEEPALIVE int vortelan_key_is_down(int key) {
+  const auto game = game_key(key);
+  return game && page.keys.down(*game) ? 1 : 0;
+}
+
+// While the sound starts, the keys wait for it.
+EMSCRIPTEN_KEEPALIVE void vortelan_hold_keys() {
+  page.keys.hold_back(clock_ns());
+}
+EMSCRIPTEN_KEEPALIVE void vortelan_let_keys_through() {
+  page.keys.let_through(clock_ns());
+}
+
+// A reason for the game to stand still holds or not (reason: 0 the page is away, as a window
+// is, hidden in another tab or on a locked phone). While any holds, the run's clock stands; it
+// goes on from where it stood, and the game never sees that it stood. Gives whether that
+// changed whether the game stands.
+EMSCRIPTEN_KEEPALIVE int vortelan_stand(int reason, int holds) {
+  if (reason != static_cast<int>(StandReason::away)) return 0;
+  if (!page.standstill.set(StandReason::away, holds != 0)) return 0;
+  if (page.clock) {
+    if (page.standstill.standing()) {
+      page.clock->pause();
+    } else {
+      page.clock->resume();
+    }
+  }
+  return 1;
+}
+EMSCRIPTEN_KEEPALIVE int vortelan_standing() {
+  return page.standstill.standing() ? 1 : 0;
+}
+
+// How many key bytes are on their way to the game.
+EMSCRIPTEN_KEEPALIVE int vortelan_keys_waiting() {
+  return static_cast<int>(page.keys.waiting());
+}
+
+// The page's names of the game's keys: the KeyboardEvent.code of key (null past the last),
+// and the key that a Standard Gamepad's button holds (-1 for none).
+EMSCRIPTEN_KEEPALIVE const char* vortelan_key_code(int key) {
+  if (!game_key(key)) return nullptr;
+  // The table's names are string literals, and so end in a NUL.
+  return vortelan::keys::game_keys[static_cast<std::size_t>(key)].web_code.data();
+}
+EMSCRIPTEN_KEEPALIVE int vortelan_pad_key(int button) {
+  const auto control = vortelan::web::standard_pad_control(button);
+  const auto key = control ? vortelan::keys::pad_key(*control) : std::nullopt;
+  return key ? static_cast<int>(*key) : -1;
 }
 
 // The game's font, for reading the screen's texts back from the canvas.

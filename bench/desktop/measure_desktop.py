@@ -4,16 +4,22 @@ start to first frame, CPU use while the game waits at a screen and while it is p
 latency from a key event to the game and to the screen. A measurement, not a test: it prints
 figures and fails only when the program cannot be driven.
 
-    tests/sdl/measure/measure_desktop.py BUILD/src/app/vortelan [--seconds N]
+    bench/desktop/measure_desktop.py BUILD/src/app/vortelan [--seconds N]
 """
 import argparse
 import os
-import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+# The tests' harness, from the source tree, which stays as it is.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "support"))
+from harness.window import Window  # noqa: E402
+from harness.xserver import XServer  # noqa: E402
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 
@@ -43,28 +49,6 @@ def log_lines(path):
         return [line.split() for line in log if line.strip()]
 
 
-def start_x_server(folder):
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write,), stderr=subprocess.DEVNULL)
-    os.close(write)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            sys.exit("Xvfb did not start")
-        display += chunk
-    os.close(read)
-    os.environ["DISPLAY"] = ":" + display.decode().strip()
-    manager = None
-    if shutil.which("openbox"):
-        manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-    return server, manager
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -72,8 +56,8 @@ def main():
     arguments = parser.parse_args()
     program = os.path.abspath(arguments.program)
 
-    with tempfile.TemporaryDirectory() as folder:
-        server, manager = start_x_server(folder)
+    with tempfile.TemporaryDirectory() as folder, XServer(window_manager=True) as x:
+        os.environ.update(x.env())
         log = os.path.join(folder, "timing.log")
         # Its settings and pictures in the scratch folder, never the home of whoever measures.
         environment = dict(os.environ, VORTELAN_TIMING_LOG=log, SDL_AUDIODRIVER="disk",
@@ -85,9 +69,7 @@ def main():
             launched = time.monotonic_ns()
             game = subprocess.Popen([program, "--scale", "3"], cwd=folder, env=environment,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            window = subprocess.run(["xdotool", "search", "--sync", "--name", "^VORTELAN$"],
-                                    capture_output=True, text=True, timeout=30).stdout.split()[0]
-            xdotool("windowfocus", "--sync", window)
+            Window.find(name="^VORTELAN$", alive=lambda: game.poll() is None)
             time.sleep(0.5)
             lines = log_lines(log)
             first_frame = next(int(l[1]) for l in lines if l[0] == "first-frame")
@@ -165,10 +147,6 @@ def main():
         finally:
             if game.poll() is None:
                 game.kill()
-            if manager:
-                manager.terminate()
-            server.terminate()
-            server.wait()
 
 
 if __name__ == "__main__":

@@ -4,7 +4,7 @@ CPU that the program and its Wine server use while the game waits at a screen an
 is played. A measurement, not a test: it prints figures and fails only when the program
 cannot be driven.
 
-    tests/sdl/with_x_server.sh tests/windows/measure/measure_windows.py PREFIX EXE [--seconds N]
+    tests/support/harness/with_x.py --bare bench/windows/measure_windows.py PREFIX EXE [--seconds N]
 
 PREFIX is a Wine prefix made by tests/windows/make_prefix.sh (it is copied, not changed).
 """
@@ -13,10 +13,11 @@ import os
 import sys
 import time
 
-# The helpers are imported from the source tree, which stays as it is.
+# The Windows tests' session, from the source tree, which stays as it is.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from wine_window import Session, wait_for_picture
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tests", "windows"))
+from wine_window import BLACK, Session, wait_for_picture  # noqa: E402
 
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
 LAYOUT = (0, 0, 640, 480)
@@ -66,11 +67,10 @@ def main():
     parser.add_argument("--seconds", type=float, default=10)
     arguments = parser.parse_args()
 
-    session = Session(arguments.prefix, arguments.exe, ["--scale", "2"])
-    try:
+    with Session(arguments.prefix, arguments.exe, ["--scale", "2"], name="measure") as session:
         session.start(640, 480)
         shown = session.window_shown - session.started
-        black = bytes(320 * 200 * 3)
+        black = BLACK
         question = wait_for_picture(session, LAYOUT, [black], "the sound question")
         drawn = time.monotonic() - session.started
         game = processes_of(session.prefix, "vortelan.exe")
@@ -101,8 +101,6 @@ def main():
         playing_server = 100 * (cpu_seconds(server) - before) / arguments.seconds
         print(f"playing (puffs of 0.6 s): {playing:.2f} % of a core "
               f"(Wine server {playing_server:.2f} %)")
-    finally:
-        session.close()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,178 @@
+// The page: the game compiled to WebAssembly with the page's screen, speaker and inputs around
+// it, put together once the page's elements are there.
+
+import { bindControls } from './controls.js';
+import { createDisplay } from './display.js';
+import { createGame } from './game.js';
+import { listenToKeyboard } from './input.js';
+import { createKeys } from './keys.js';
+import { listenToPads } from './pad.js';
+import { createPause } from './pause.js';
+import { createScreen } from './screen.js';
+import { openStorage, readOptions, readSettings } from './settings.js';
+import { createSpeaker } from './speaker.js';
+import { chooseLanguage, showWords, texts } from './texts.js';
+import { listenToTouch } from './touch.js';
+
+const byId = (id) => document.getElementById(id);
+const warn = (text) => console.warn(text);
+
+const storage = openStorage(() => window.localStorage);
+const stored = readSettings(storage, warn);
+const options = readOptions(location.search, warn);
+
+const language = chooseLanguage(stored.language, navigator.languages ?? [navigator.language]);
+const words = texts[language];
+document.documentElement.lang = language;
+showWords(document, words);
+
+const message = byId('message');
+const messageText = byId('message-text');
+const again = byId('again');
+messageText.textContent = words.loading;
+function say(text, withButton) {
+  messageText.textContent = text;
+  again.hidden = !withButton;
+  message.hidden = false;
+  if (withButton) again.focus();
+}
+
+let playing = false;
+const display = createDisplay({ window, play: byId('play'), playing: () => playing });
+const screen = createScreen({ window, canvas: byId('screen'), stage: byId('stage') });
+const speaker = createSpeaker({
+  window,
+  sources: {
+    synth: window.VORTELAN_SYNTH_WASM,
+    worklet: window.VORTELAN_SPEAKER_WORKLET,
+    Voice: window.SpeakerVoice,
+  },
+  options: { ...options, marginMs: options.margin, volume: stored.volume },
+});
+const game = createGame({
+  screen,
+  speaker,
+  exited(code) {
+    playing = false;
+    display.mayDim();
+    say(code === 0 ? words.end : words.endCode(code), true);
+  },
+});
+const keys = createKeys({ game, speaker });
+const pause = createPause({ game, speaker });
+let pauseWhenHidden = stored.pauseHidden;
+const away = () => pause.set('away', pauseWhenHidden && document.visibilityState === 'hidden');
+
+// What the tests look at.
+window.vortelan = Object.freeze({ language, game, speaker, pause });
+
+const square = options.pixels ?? stored.square;
+screen.setSquare(square);
+bindControls({
+  elements: {
+    controls: byId('controls'),
+    fullscreen: byId('fullscreen'),
+    screenshot: byId('screenshot'),
+    volume: byId('volume'),
+    square: byId('square'),
+    pauseHidden: byId('pause-hidden'),
+    language: byId('language'),
+  },
+  settings: { ...stored, square, language },
+  storage,
+  actions: {
+    fullscreen: () => display.toggleFullscreen(),
+    screenshot: () => screen.save(),
+    volume: (percent) => speaker.setVolume(percent),
+    square: (on) => screen.setSquare(on),
+    pauseHidden(on) {
+      pauseWhenHidden = on;
+      away();
+    },
+    language: () => location.reload(),
+  },
+});
+
+async function run() {
+  message.hidden = true;
+  // A new run holds nothing: a pad's button still down presses again.
+  pads.letGo();
+  byId('screen').focus();
+  playing = true;
+  display.keepLit();
+  try {
+    await game.run(language);
+  } catch (error) {
+    playing = false;
+    display.mayDim();
+    say(words.failed(error), true);
+  }
+}
+again.addEventListener('click', () => {
+  again.blur();
+  run();
+});
+
+// The inputs listen from the start; the names of the game's keys come with the module.
+const keyCodes = new Map();
+const padKeys = [];
+const touch = listenToTouch({
+  window,
+  elements: {
+    play: byId('play'),
+    canvas: byId('screen'),
+    touchKeys: byId('touch-keys'),
+    hint: byId('keys'),
+  },
+  keys,
+  keyCodes,
+  words,
+});
+const pads = listenToPads({ window, keys, padKeys, legend: byId('pad-legend') });
+function letGo() {
+  keys.letGo();
+  touch.letGo();
+}
+listenToKeyboard(window, {
+  keys,
+  keyCodes,
+  actions: { fullscreen: () => display.toggleFullscreen() },
+  letGo,
+});
+window.addEventListener('pointerdown', () => keys.startSound());
+window.addEventListener('pointerup', () => keys.startSound());
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') {
+    letGo();
+    pads.letGo();
+    away();
+    display.mayDim();
+  } else {
+    away();
+    display.keepLit();
+  }
+});
+
+// The game starts at once; changes of the speaker before the sound is ready wait for it.
+speaker.prepare();
+const wasm = window.VORTELAN_WASM;
+game
+  .load(window.createVortelan, wasm && Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)))
+  .then(() => {
+    for (const [code, key] of game.keyCodes()) keyCodes.set(code, key);
+    padKeys.push(...game.padKeys());
+    // A page hidden from the start stands still from the start.
+    away();
+    run();
+  })
+  .catch((error) => say(words.notLoaded(error), false));
+
+// Served from a web server, the site stores itself for playing offline (a page opened from
+// disk cannot, and needs not).
+if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('service_worker.js').catch((error) => {
+      console.warn('no offline copy:', error);
+    });
+  });
+}

@@ -1,0 +1,83 @@
+// The page's own words, in the languages of the game's texts, and the choice between them.
+
+export const texts = {
+  sl: {
+    screen: 'Zaslon igre',
+    loading: 'Nalaganje …',
+    again: 'Začni znova',
+    fullscreen: 'Celoten zaslon',
+    fullscreenTitle: 'Celoten zaslon (F11)',
+    screenshot: 'Posnetek zaslona',
+    screenshotTitle: 'Shrani zaslon kot sliko PNG',
+    volume: 'Glasnost',
+    square: 'Kvadratne slikovne točke',
+    pauseHidden: 'Premor, ko stran ni vidna',
+    language: 'Jezik',
+    keys: 'Tipke: presledek, Esc, 1, 2',
+    touchHint: 'Držite prst na sliki za presledek',
+    touchKeys: 'Tipke na zaslonu',
+    key1: '1 · DA',
+    key2: '2 · NE',
+    keyEscape: 'Esc',
+    padLegend:
+      'Igralna ploščica: spodnji gumb ali desni sprožilec = presledek · levi gumb ali ◀ = 1 · ' +
+      'zgornji gumb ali ▶ = 2 · desni gumb ali Nazaj = Esc',
+    end: 'Konec programa.',
+    endCode: (code) => `Konec programa (koda ${code}).`,
+    failed: (error) => `Napaka v igri: ${error}`,
+    notLoaded: (error) => `Igre ni bilo mogoče naložiti: ${error}`,
+  },
+  en: {
+    screen: 'Game screen',
+    loading: 'Loading …',
+    again: 'Start again',
+    fullscreen: 'Full screen',
+    fullscreenTitle: 'Full screen (F11)',
+    screenshot: 'Screenshot',
+    screenshotTitle: 'Save the screen as a PNG picture',
+    volume: 'Volume',
+    square: 'Square pixels',
+    pauseHidden: 'Pause while the page is hidden',
+    language: 'Language',
+    keys: 'Keys: Space, Esc, 1, 2',
+    touchHint: 'Hold a finger on the picture for Space',
+    touchKeys: 'Keys on the screen',
+    key1: '1 · YES',
+    key2: '2 · NO',
+    keyEscape: 'Esc',
+    padLegend:
+      'Gamepad: bottom button or right trigger = Space · left button or ◀ = 1 · ' +
+      'top button or ▶ = 2 · right button or Back = Esc',
+    end: 'End of the program.',
+    endCode: (code) => `End of the program (code ${code}).`,
+    failed: (error) => `The game failed: ${error}`,
+    notLoaded: (error) => `The game could not be loaded: ${error}`,
+  },
+};
+
+export const languages = Object.keys(texts);
+
+// The language: the one chosen on the page before, or else the first of the browser's
+// languages that the game speaks; English for a browser that asks for neither.
+export function chooseLanguage(chosen, browserLanguages) {
+  if (languages.includes(chosen)) return chosen;
+  for (const tag of browserLanguages) {
+    const code = String(tag).toLowerCase().split('-')[0];
+    if (languages.includes(code)) return code;
+  }
+  return 'en';
+}
+
+// Puts the words into the elements that name them: data-text for the text, data-title for the
+// title, data-label for what a screen reader says.
+export function showWords(root, words) {
+  for (const element of root.querySelectorAll('[data-text]')) {
+    element.textContent = words[element.dataset.text];
+  }
+  for (const element of root.querySelectorAll('[data-title]')) {
+    element.title = words[element.dataset.title];
+  }
+  for (const element of root.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', words[element.dataset.label]);
+  }
+}
