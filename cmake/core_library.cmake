@@ -9,10 +9,11 @@
 #     [COMPILE_OPTIONS OPTION...] how its sources are compiled
 #     [USAGE_OPTIONS OPTION...]   compile and link options that whatever links it takes too
 #     [LINK TARGET...]            what it links
-#     [POSITION_INDEPENDENT])     for a shared object
+#     [POSITION_INDEPENDENT]      for a shared object
+#     [OPTIMISED])                in the optimised builds, -O3 and link-time optimisation
 #
-# vortelan_hosted_core() makes vortelan_core and vortelan_model, as the programs and tests of a
-# hosted toolchain link them. Every path is absolute, so that the projects of their own (DOS,
+# vortelan_hosted_core([OPTIMISED]) makes vortelan_core and vortelan_model, as the programs and
+# tests of a hosted toolchain link them. Every path is absolute, so that the projects of their own (DOS,
 # web) use this file as the whole tree does.
 include_guard(GLOBAL)
 
@@ -21,7 +22,7 @@ include(${VORTELAN_SOURCE_DIR}/core_sources.cmake)
 include(${VORTELAN_SOURCE_DIR}/host/model/sources.cmake)
 
 function(vortelan_core_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "OBJECT;POSITION_INDEPENDENT" "MATH"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "OBJECT;POSITION_INDEPENDENT;OPTIMISED" "MATH"
                         "PARTS;SOURCES;COMPILE_OPTIONS;USAGE_OPTIONS;LINK")
   if(arg_UNPARSED_ARGUMENTS OR NOT arg_PARTS)
     message(FATAL_ERROR "vortelan_core_library(${name}): give PARTS core and/or model, and only "
@@ -54,9 +55,27 @@ function(vortelan_core_library name)
   if(arg_POSITION_INDEPENDENT)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   endif()
+  if(arg_OPTIMISED)
+    # A headless run is the game's drawing and polling and little else, and the game reaches
+    # the machine layer and the modelled PC across files at every pixel and every poll.
+    target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O3>)
+    include(CheckIPOSupported)
+    check_ipo_supported(RESULT lto_supported OUTPUT lto_message LANGUAGES CXX)
+    if(lto_supported)
+      set_target_properties(${name} PROPERTIES INTERPROCEDURAL_OPTIMIZATION_RELEASE ON
+                                               INTERPROCEDURAL_OPTIMIZATION_RELWITHDEBINFO ON)
+    else()
+      message(STATUS "${name}: no link-time optimisation: ${lto_message}")
+    endif()
+  endif()
 endfunction()
 
 function(vortelan_hosted_core)
-  vortelan_core_library(vortelan_core PARTS core MATH machine/math_hosted.cpp)
-  vortelan_core_library(vortelan_model PARTS model LINK vortelan_core)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "OPTIMISED" "" "")
+  set(optimised)
+  if(arg_OPTIMISED)
+    set(optimised OPTIMISED)
+  endif()
+  vortelan_core_library(vortelan_core PARTS core MATH machine/math_hosted.cpp ${optimised})
+  vortelan_core_library(vortelan_model PARTS model LINK vortelan_core ${optimised})
 endfunction()

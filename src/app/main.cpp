@@ -1,6 +1,7 @@
-// The program: plays the game in a window, or runs a scripted session with --headless.
+// The program: runs a scripted session with --headless, or plays the game in a window.
 #include <cstring>
 
+#include "app/desktop_program.hpp"
 #include "app/hosts.hpp"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,5 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--headless") == 0) {
     return vortelan::headless_main(argc, argv);
   }
-  return vortelan::sdl_main(argc, argv);
+  return vortelan::start_desktop_program(argv);
 }

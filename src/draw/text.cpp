@@ -12,13 +12,14 @@ std::uint16_t text_length(const char* text) {
 }
 
 void draw_text(std::int16_t x, std::int16_t y, const char* text, std::uint16_t scale) {
+  const PixelBatch batch;
   for (int k = 0; text[k] != '\0'; ++k) {
     const unsigned code = static_cast<unsigned char>(text[k]);
     for (int r = 0; r < glyph_rows; ++r) {
-      const std::uint8_t row = glyph_table[glyph_rows * code + r];
-      if (row == 0) continue;
-      for (int b = 0; b < 8; ++b) {
-        if ((row & (0x80 >> b)) == 0) continue;
+      // The row's pixels from the left, bit 7 first, until no set one is left.
+      std::uint8_t row = glyph_table[glyph_rows * code + r];
+      for (int b = 0; row != 0; ++b, row = static_cast<std::uint8_t>(row << 1)) {
+        if ((row & 0x80) == 0) continue;
         if (scale == 1) {
           set_pixel(static_cast<std::int16_t>(x + cell_size * k + b),
                     static_cast<std::int16_t>(y + r));

@@ -37,6 +37,7 @@ void wander(std::int16_t& x) {
 }
 
 void draw_ring(std::uint16_t r) {
+  const PixelBatch batch;
   for (std::uint16_t i = 0; i < ring_points; ++i) {
     const RingPoint p = ring_point(i, r, random15() & 3);
     set_pixel(p.x, p.y);

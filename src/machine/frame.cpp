@@ -34,6 +34,14 @@ Pc& pc() {
   return *the_pc;
 }
 
+DosTime Pc::dos_time_of_day_after(DosTime reading) {
+  DosTime now;
+  do {
+    now = dos_time_of_day();
+  } while (now == reading);
+  return now;
+}
+
 void start_up(Pc& host) {
   the_pc = &host;
   load_static_data();

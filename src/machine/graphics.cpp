@@ -1,6 +1,6 @@
 #include "machine/graphics.hpp"
 
-#include <initializer_list>
+#include <array>
 
 #include "machine/pc.hpp"
 
@@ -13,9 +13,11 @@ struct Graphics {
   std::uint8_t* memory = nullptr;  // B800:0000
   bool start_mode_known = false;
   VideoMode start_mode;
-  std::uint8_t colour = 3;
+  std::uint8_t colour_bits = 0xFF;  // the current colour in each of a byte's four pixels
   std::int16_t x = 0;
   std::int16_t y = 0;
+  std::uint8_t open_batches = 0;
+  bool written_in_batch = false;
 };
 
 Graphics graphics;
@@ -23,42 +25,98 @@ Graphics graphics;
 constexpr int max_x = screen_width - 1;
 constexpr int max_y = screen_height - 1;
 
+std::uint8_t colour_bits(std::int16_t colour) {
+  return static_cast<std::uint8_t>((colour & 3) * 0x55);
+}
+
 // The mode that was in use before the program set its own is the one found at the first
-// call of any operation here.
+// call of any operation here. Every operation asks, so the question is kept small and the
+// answer out of its way.
+[[gnu::noinline]] void find_start_mode() {
+  graphics.start_mode = pc().bios_video_mode();
+  graphics.start_mode_known = true;
+}
+
 void note_start_mode() {
-  if (!graphics.start_mode_known) {
-    graphics.start_mode = pc().bios_video_mode();
-    graphics.start_mode_known = true;
+  if (!graphics.start_mode_known) [[unlikely]]
+    find_start_mode();
+}
+
+void note_written() {
+  if (graphics.open_batches != 0) {
+    graphics.written_in_batch = true;
+  } else {
+    pc().video_memory_written();
   }
 }
 
-std::uint16_t byte_offset(int x, int y) {
-  return static_cast<std::uint16_t>((y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row +
-                                    (x >> 2));
+// Where each row starts: the even rows from offset 0, the odd rows from 0x2000.
+constexpr auto row_offsets = [] {
+  std::array<std::uint16_t, screen_height> offsets{};
+  for (int y = 0; y < screen_height; ++y) {
+    offsets[y] = static_cast<std::uint16_t>((y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row);
+  }
+  return offsets;
+}();
+
+// (x, y) is on the screen.
+inline std::uint16_t byte_offset(int x, int y) {
+  return static_cast<std::uint16_t>(row_offsets[y] + (x >> 2));
 }
 
 int pixel_shift(int x) {
   return 6 - 2 * (x & 3);
 }
 
-// The caller has clipped (x, y) to the screen.
-void plot(std::uint8_t* memory, int x, int y) {
-  std::uint8_t& byte = memory[byte_offset(x, y)];
-  const int shift = pixel_shift(x);
-  byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | (graphics.colour << shift));
+// The two bits of pixel x in its byte.
+inline std::uint8_t pixel_mask(int x) {
+  return static_cast<std::uint8_t>(0xC0 >> 2 * (x & 3));
 }
 
-// A run of pixels on one row, clipped. Whole bytes of four pixels are filled at once, which
-// is what makes a full redraw of the play screen cheap.
-void plot_row(std::uint8_t* memory, int y, int from_x, int to_x) {
-  if (y < 0 || y > max_y) return;
+// Sets the pixels of a byte that the mask selects to the current colour.
+inline void paint(std::uint8_t& byte, std::uint8_t mask) {
+  byte = static_cast<std::uint8_t>((byte & ~mask) | (graphics.colour_bits & mask));
+}
+
+// The caller has clipped (x, y) to the screen.
+inline void plot(std::uint8_t* memory, int x, int y) {
+  paint(memory[byte_offset(x, y)], pixel_mask(x));
+}
+
+// The pixels from one column to another of a row, clipped to the screen: the bytes of the row
+// that they cover, and the pixels they take of the first and the last.
+struct RowSpan {
+  int first = 0;
+  int last = -1;
+  std::uint8_t of_first = 0;
+  std::uint8_t of_last = 0;
+};
+
+RowSpan row_span(int from_x, int to_x) {
   if (from_x < 0) from_x = 0;
   if (to_x > max_x) to_x = max_x;
-  int x = from_x;
-  for (; x <= to_x && (x & 3) != 0; ++x) plot(memory, x, y);
-  const auto four_pixels = static_cast<std::uint8_t>(graphics.colour * 0x55);
-  for (; x + 3 <= to_x; x += 4) memory[byte_offset(x, y)] = four_pixels;
-  for (; x <= to_x; ++x) plot(memory, x, y);
+  if (from_x > to_x) return {};
+  return {from_x >> 2, to_x >> 2, static_cast<std::uint8_t>(0xFF >> 2 * (from_x & 3)),
+          static_cast<std::uint8_t>(0xFF << 2 * (3 - (to_x & 3)))};
+}
+
+// The bytes between the span's ends are filled whole, and each end's byte is painted once for
+// all its pixels, which is what makes a full redraw of the play screen cheap.
+void paint_span(std::uint8_t* row, const RowSpan& span) {
+  if (span.first > span.last) return;
+  if (span.first == span.last) {
+    paint(row[span.first], span.of_first & span.of_last);
+    return;
+  }
+  paint(row[span.first], span.of_first);
+  for (int b = span.first + 1; b < span.last; ++b) row[b] = graphics.colour_bits;
+  paint(row[span.last], span.of_last);
+}
+
+// A run of pixels on one row, clipped.
+void plot_row(std::uint8_t* memory, int y, int from_x, int to_x) {
+  if (y < 0 || y > max_y) return;
+  paint_span(memory + byte_offset(0, y), row_span(from_x, to_x));
 }
 
 // A run of pixels in one column, clipped.
@@ -66,7 +124,8 @@ void plot_column(std::uint8_t* memory, int x, int from_y, int to_y) {
   if (x < 0 || x > max_x) return;
   if (from_y < 0) from_y = 0;
   if (to_y > max_y) to_y = max_y;
-  for (int y = from_y; y <= to_y; ++y) plot(memory, x, y);
+  const std::uint8_t mask = pixel_mask(x);
+  for (int y = from_y; y <= to_y; ++y) paint(memory[byte_offset(x, y)], mask);
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
@@ -79,19 +138,39 @@ std::int64_t ceil_div(std::int64_t a, std::int64_t b) {
 }
 
 // First and last step of a line's minor-axis offsets q(i) = floor((2*minor*i + major) /
-// (2*major)) that stay within [low, high]; q rises with i.
+// (2*major)) that stay within [low, high]; q rises with i, as minor > 0.
 void clip_minor(std::int64_t major, std::int64_t minor, std::int64_t low, std::int64_t high,
                 std::int64_t& first, std::int64_t& last) {
-  if (minor == 0) {
-    if (low > 0 || high < 0) last = first - 1;
-    return;
-  }
   // q(i) >= low  <=>  2*minor*i >= 2*major*low - major
   const std::int64_t from = ceil_div(2 * major * low - major, 2 * minor);
   // q(i) <= high <=>  2*minor*i < 2*major*(high + 1) - major
   const std::int64_t to = ceil_div(2 * major * (high + 1) - major, 2 * minor) - 1;
   if (from > first) first = from;
   if (to < last) last = to;
+}
+
+// A line's visible steps: (a, b) is the first pixel along its major and minor axes.
+struct Walk {
+  int a, b, a_step, b_step;
+  int error, twice_minor, twice_major;
+  int steps;
+};
+
+template <bool x_major>
+void walk_line(std::uint8_t* memory, Walk w) {
+  for (; w.steps > 0; --w.steps) {
+    if constexpr (x_major) {
+      plot(memory, w.a, w.b);
+    } else {
+      plot(memory, w.b, w.a);
+    }
+    w.a += w.a_step;
+    w.error += w.twice_minor;
+    if (w.error >= w.twice_major) {
+      w.error -= w.twice_major;
+      w.b += w.b_step;
+    }
+  }
 }
 
 // The pixels of a line are those of the usual midpoint rule along its major axis, taken in
@@ -112,8 +191,13 @@ void draw_line(std::uint8_t* memory, int x0, int y0, int x1, int y1) {
   const int major_max = x_major ? max_x : max_y;
   const int minor_max = x_major ? max_y : max_x;
 
-  if (major == 0) {
-    if (x0 >= 0 && x0 <= max_x && y0 >= 0 && y0 <= max_y) plot(memory, x0, y0);
+  // A line along a row or a column is a run of its pixels.
+  if (minor == 0) {
+    if (x_major) {
+      plot_row(memory, y0, x0 < x1 ? x0 : x1, x0 < x1 ? x1 : x0);
+    } else {
+      plot_column(memory, x0, y0 < y1 ? y0 : y1, y0 < y1 ? y1 : y0);
+    }
     return;
   }
 
@@ -135,22 +219,22 @@ void draw_line(std::uint8_t* memory, int x0, int y0, int x1, int y1) {
   }
   if (first > last) return;
 
-  std::int64_t numerator = 2 * minor * first + major;
-  std::int64_t q = numerator / (2 * major);
-  std::int64_t error = numerator % (2 * major);
-  for (std::int64_t i = first; i <= last; ++i) {
-    const int a = static_cast<int>(major_start + major_step * i);
-    const int b = static_cast<int>(minor_start + minor_step * q);
-    if (x_major) {
-      plot(memory, a, b);
-    } else {
-      plot(memory, b, a);
-    }
-    error += 2 * minor;
-    if (error >= 2 * major) {
-      error -= 2 * major;
-      ++q;
-    }
+  // From the first visible step on, the offsets follow by adding: the error term, below
+  // 2 * major, and the coordinates, all on the screen, fit an int.
+  const std::int64_t numerator = 2 * minor * first + major;
+  Walk walk;
+  walk.a = static_cast<int>(major_start + major_step * first);
+  walk.b = static_cast<int>(minor_start + minor_step * (numerator / (2 * major)));
+  walk.a_step = major_step;
+  walk.b_step = minor_step;
+  walk.error = static_cast<int>(numerator % (2 * major));
+  walk.twice_minor = static_cast<int>(2 * minor);
+  walk.twice_major = static_cast<int>(2 * major);
+  walk.steps = static_cast<int>(last - first + 1);
+  if (x_major) {
+    walk_line<true>(memory, walk);
+  } else {
+    walk_line<false>(memory, walk);
   }
 }
 
@@ -178,19 +262,11 @@ std::uint64_t ellipse_row(std::uint64_t u, std::uint64_t w, std::uint64_t h) {
   return v;
 }
 
-// One column of the outline, at column offset u from the centre, on one side: the upper and
-// the lower run of rows that it covers.
-void ellipse_column(std::uint8_t* memory, std::int64_t x, std::int64_t cy2, std::uint64_t u,
-                    std::uint64_t w, std::uint64_t h) {
+// One column of the outline at x: the upper and the lower run of rows that it covers, from
+// `top` down to `bottom` on either side of the centre row (in half pixels from it).
+void ellipse_column(std::uint8_t* memory, std::int64_t x, std::int64_t cy2, std::uint64_t top,
+                    std::uint64_t bottom) {
   if (x < 0 || x > max_x) return;
-  // The innermost column reaches the top side, the outermost the centre row; every other
-  // column runs down to one row above the next column's, which keeps the outline connected.
-  const std::uint64_t top = (u == (w & 1)) ? h : ellipse_row(u, w, h);
-  std::uint64_t bottom = h & 1;
-  if (u + 2 <= w) {
-    const std::uint64_t next = ellipse_row(u + 2, w, h);
-    bottom = next + 2 <= top ? next + 2 : top;
-  }
   const auto row = [&](std::int64_t doubled) { return static_cast<int>(doubled / 2); };
   const std::int64_t t = static_cast<std::int64_t>(top);
   const std::int64_t b = static_cast<std::int64_t>(bottom);
@@ -199,9 +275,9 @@ void ellipse_column(std::uint8_t* memory, std::int64_t x, std::int64_t cy2, std:
 }
 
 // The ellipse inscribed in a box, both corners included. Coordinates are doubled so that a
-// centre between two pixels is exact. The right half is walked column by column from the
-// centre outwards and mirrored to the left, and each column is mirrored about the centre row,
-// so the outline is symmetric about both centre lines and touches all four sides. Only the
+// centre between two pixels is exact. The columns are walked from the centre outwards, each
+// drawn on the right and mirrored to the left, and each is mirrored about the centre row, so
+// the outline is symmetric about both centre lines and touches all four sides. Only the
 // columns on the screen are walked.
 void draw_ellipse_outline(std::uint8_t* memory, int x1, int y1, int x2, int y2) {
   const int left = x1 < x2 ? x1 : x2;
@@ -215,15 +291,38 @@ void draw_ellipse_outline(std::uint8_t* memory, int x1, int y1, int x2, int y2) 
   const std::int64_t parity = static_cast<std::int64_t>(w & 1);
 
   // Column offsets u put a pixel at x = (cx2 + u) / 2 on the right and (cx2 - u) / 2 on the
-  // left; side = +1 or -1. The u for which that x lies on the screen form one range.
-  for (const int side : {1, -1}) {
-    std::int64_t from = side > 0 ? -cx2 : cx2 - 2 * max_x;
-    std::int64_t to = side > 0 ? 2 * max_x - cx2 : cx2;
-    if (from < parity) from = parity;
-    if ((from & 1) != parity) ++from;
-    if (to > static_cast<std::int64_t>(w)) to = static_cast<std::int64_t>(w);
-    for (std::int64_t u = from; u <= to; u += 2) {
-      ellipse_column(memory, (cx2 + side * u) / 2, cy2, static_cast<std::uint64_t>(u), w, h);
+  // left; side = +1 or -1. The u for which that x lies on the screen form one range a side.
+  struct Side {
+    int sign;
+    std::int64_t from, to;
+  };
+  Side sides[2] = {{1, -cx2, 2 * max_x - cx2}, {-1, cx2 - 2 * max_x, cx2}};
+  std::int64_t first = static_cast<std::int64_t>(w) + 1;
+  std::int64_t last = parity - 1;
+  for (Side& side : sides) {
+    if (side.from < parity) side.from = parity;
+    if ((side.from & 1) != parity) ++side.from;
+    if (side.to > static_cast<std::int64_t>(w)) side.to = static_cast<std::int64_t>(w);
+    if (side.from > side.to) continue;
+    if (side.from < first) first = side.from;
+    if (side.to > last) last = side.to;
+  }
+
+  // The innermost column reaches the top side, the outermost the centre row; every other
+  // column runs down to one row above the next column's, which keeps the outline connected.
+  // The next column's row is worked out once, and is that column's top in turn.
+  std::uint64_t next = 0;
+  for (std::int64_t u = first; u <= last; u += 2) {
+    const auto at = static_cast<std::uint64_t>(u);
+    const std::uint64_t column_top = u == parity ? h : u == first ? ellipse_row(at, w, h) : next;
+    std::uint64_t column_bottom = h & 1;
+    if (at + 2 <= w) {
+      next = ellipse_row(at + 2, w, h);
+      column_bottom = next + 2 <= column_top ? next + 2 : column_top;
+    }
+    for (const Side& side : sides) {
+      if (u < side.from || u > side.to) continue;
+      ellipse_column(memory, (cx2 + side.sign * u) / 2, cy2, column_top, column_bottom);
     }
   }
 }
@@ -251,7 +350,7 @@ std::int16_t set_graphics_mode(std::int16_t mode) {
   if (pc().bios_video_mode().number != 5) return 0;
   graphics.mode_set = true;
   graphics.memory = pc().video_memory();
-  graphics.colour = 3;
+  graphics.colour_bits = colour_bits(3);
   graphics.x = 0;
   graphics.y = 0;
   return 1;
@@ -266,12 +365,12 @@ void clear_screen() {
   }
   std::uint8_t* memory = graphics.memory;
   for (std::uint16_t i = 0; i < video_memory_size; ++i) memory[i] = 0;
-  pc().video_memory_written();
+  note_written();
 }
 
 void set_colour(std::int16_t colour) {
   note_start_mode();
-  graphics.colour = static_cast<std::uint8_t>(colour & 3);
+  graphics.colour_bits = colour_bits(colour);
 }
 
 void move_to(std::int16_t x, std::int16_t y) {
@@ -284,7 +383,7 @@ void line_to(std::int16_t x, std::int16_t y) {
   note_start_mode();
   if (graphics.mode_set) {
     draw_line(graphics.memory, graphics.x, graphics.y, x, y);
-    pc().video_memory_written();
+    note_written();
   }
   graphics.x = x;
   graphics.y = y;
@@ -302,14 +401,15 @@ void draw_rectangle(std::int16_t style, std::int16_t x1, std::int16_t y1, std::i
     int bottom = y1 < y2 ? y2 : y1;
     if (top < 0) top = 0;
     if (bottom > max_y) bottom = max_y;
-    for (int y = top; y <= bottom; ++y) plot_row(memory, y, left, right);
+    const RowSpan span = row_span(left, right);
+    for (int y = top; y <= bottom; ++y) paint_span(memory + byte_offset(0, y), span);
   } else if (style == outline) {
     draw_line(memory, x1, y1, x1, y2);
     draw_line(memory, x1, y2, x2, y2);
     draw_line(memory, x2, y2, x2, y1);
     draw_line(memory, x2, y1, x1, y1);
   }
-  pc().video_memory_written();
+  note_written();
 }
 
 void draw_ellipse(std::int16_t style, std::int16_t x1, std::int16_t y1, std::int16_t x2,
@@ -317,14 +417,29 @@ void draw_ellipse(std::int16_t style, std::int16_t x1, std::int16_t y1, std::int
   note_start_mode();
   if (!graphics.mode_set || style != outline) return;
   draw_ellipse_outline(graphics.memory, x1, y1, x2, y2);
-  pc().video_memory_written();
+  note_written();
 }
 
 void set_pixel(std::int16_t x, std::int16_t y) {
-  note_start_mode();
-  if (!graphics.mode_set || x < 0 || x > max_x || y < 0 || y > max_y) return;
+  // The mode is set only after the start mode is known.
+  if (!graphics.mode_set) {
+    note_start_mode();
+    return;
+  }
+  if (x < 0 || x > max_x || y < 0 || y > max_y) return;
   plot(graphics.memory, x, y);
-  pc().video_memory_written();
+  note_written();
+}
+
+PixelBatch::PixelBatch() {
+  ++graphics.open_batches;
+}
+
+PixelBatch::~PixelBatch() {
+  if (--graphics.open_batches == 0 && graphics.written_in_batch) {
+    graphics.written_in_batch = false;
+    pc().video_memory_written();
+  }
 }
 
 }  // namespace vortelan

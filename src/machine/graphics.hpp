@@ -29,6 +29,17 @@ void draw_ellipse(std::int16_t style, std::int16_t x1, std::int16_t y1, std::int
                   std::int16_t y2);
 void set_pixel(std::int16_t x, std::int16_t y);
 
+// Many pixels drawn as one change: while a batch lives, the operations above do not tell the PC
+// of each change they make, and as the last batch ends the PC hears once that video memory
+// changed, if it did. Nothing may poll in a batch, so the PC cannot tell the difference.
+class PixelBatch {
+ public:
+  PixelBatch();
+  ~PixelBatch();
+  PixelBatch(const PixelBatch&) = delete;
+  PixelBatch& operator=(const PixelBatch&) = delete;
+};
+
 // Mode 5's video memory: 2 bits a pixel, the leftmost pixel of a byte in its high bits, 80
 // bytes a row, the even rows from offset 0 and the odd rows from 0x2000.
 inline constexpr std::uint16_t video_memory_size = 0x4000;

@@ -17,6 +17,7 @@ struct DosTime {
   std::uint8_t minutes = 0;
   std::uint8_t seconds = 0;
   std::uint8_t hundredths = 0;
+  friend constexpr bool operator==(DosTime, DosTime) = default;
 };
 
 // What the video BIOS knows of the display: the mode number and the text rows on screen.
@@ -41,6 +42,10 @@ class Pc {
 
   // INT 21h function 2Ch.
   virtual DosTime dos_time_of_day() = 0;
+  // INT 21h function 2Ch asked again and again until it answers other than `reading`, and
+  // that answer. Every ask is a poll point; nothing else happens between them, so a modelled
+  // PC may count the asks that would change nothing rather than make them.
+  virtual DosTime dos_time_of_day_after(DosTime reading);
 
   // INT 21h functions 35h and 25h.
   virtual FarPointer dos_get_vector(std::uint8_t vector) = 0;

@@ -62,7 +62,8 @@ void pause_ms(std::uint16_t n) {
   DosTime reading = pc().dos_time_of_day();
   const std::uint32_t start = dos_time_ms(reading);
   for (;;) {
-    const DosTime next = pc().dos_time_of_day();
+    // A reading like the one before cannot end the pause.
+    const DosTime next = pc().dos_time_of_day_after(reading);
     std::uint32_t now = dos_time_ms(next);
     if (now < start) now += ms_per_day;
     // The DOS clock moves in whole ticks of 5 or 6 hundredths: a pause may end up to half a

@@ -238,6 +238,32 @@ TEST_F(GraphicsTest, PixelsOffTheScreenAreDropped) {
   EXPECT_TRUE(lit().empty());
 }
 
+TEST_F(GraphicsTest, ABatchTellsThePcOnceAsTheLastOneEnds) {
+  pc.take_screen_change();
+  set_pixel(1, 1);
+  EXPECT_TRUE(pc.take_screen_change()) << "outside a batch, each drawing tells the PC";
+  {
+    const PixelBatch outer;
+    set_pixel(2, 2);
+    {
+      const PixelBatch inner;
+      draw_rectangle(filled, 10, 10, 20, 20);
+    }
+    line_to(30, 30);
+    EXPECT_FALSE(pc.take_screen_change());
+  }
+  EXPECT_TRUE(pc.take_screen_change());
+  EXPECT_EQ(pc.pixel(2, 2), 3);
+  EXPECT_EQ(pc.pixel(15, 15), 3);
+  {
+    const PixelBatch nothing_drawn;
+    set_pixel(-1, 5);
+  }
+  EXPECT_FALSE(pc.take_screen_change()) << "a batch that drew nothing changed nothing";
+  set_pixel(3, 3);
+  EXPECT_TRUE(pc.take_screen_change()) << "a batch that ended leaves drawing as it was";
+}
+
 TEST(GraphicsModeTest, BackToTheModeFoundAtTheFirstCall) {
   TestPc pc;
   pc.start_up();

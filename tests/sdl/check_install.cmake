@@ -11,6 +11,7 @@ if(NOT status EQUAL 0)
 endif()
 set(expected
   usr/games/vortelan
+  usr/libexec/vortelan/vortelan-desktop
   usr/share/man/man6/vortelan.6.gz
   usr/share/doc/vortelan/copyright
   usr/share/doc/vortelan/changelog.gz
@@ -27,11 +28,13 @@ foreach(path ${expected})
   endif()
 endforeach()
 
-# The program without its debugging symbols: a game, not a development build.
+# The programs without their debugging symbols: a game, not a development build.
 find_program(READELF readelf)
 if(READELF)
-  execute_process(COMMAND ${READELF} -S ${STAGE}/usr/games/vortelan OUTPUT_VARIABLE sections)
-  if(sections MATCHES "\\.debug_info|\\.symtab")
-    message(FATAL_ERROR "installed unstripped: /usr/games/vortelan")
-  endif()
+  foreach(program usr/games/vortelan usr/libexec/vortelan/vortelan-desktop)
+    execute_process(COMMAND ${READELF} -S ${STAGE}/${program} OUTPUT_VARIABLE sections)
+    if(sections MATCHES "\\.debug_info|\\.symtab")
+      message(FATAL_ERROR "installed unstripped: /${program}")
+    endif()
+  endforeach()
 endif()

@@ -33,8 +33,8 @@ execute_process(COMMAND dpkg-deb -x ${package} ${STAGE}/root RESULT_VARIABLE sta
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x failed")
 endif()
-foreach(path usr/games/vortelan usr/share/man/man6/vortelan.6.gz
-        usr/share/applications/vortelan.desktop usr/share/metainfo/vortelan.metainfo.xml
+foreach(path usr/games/vortelan usr/libexec/vortelan/vortelan-desktop
+        usr/share/man/man6/vortelan.6.gz usr/share/applications/vortelan.desktop usr/share/metainfo/vortelan.metainfo.xml
         usr/share/icons/hicolor/64x64/apps/vortelan.png usr/share/doc/vortelan/copyright)
   if(NOT EXISTS ${STAGE}/root/${path})
     message(FATAL_ERROR "not in the package: /${path}")
@@ -47,5 +47,11 @@ execute_process(
 file(GLOB shots ${STAGE}/shots/*.png)
 if(NOT status EQUAL 0 OR NOT shots)
   message(FATAL_ERROR "the unpacked program did not run its script (${status}):\n${output}")
+endif()
+# The unpacked program finds its window part where the package put it.
+execute_process(COMMAND ${STAGE}/root/usr/games/vortelan --help
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output MATCHES "^Usage: vortelan \\[OPTION\\]")
+  message(FATAL_ERROR "the unpacked program did not start its window part (${status}):\n${output}")
 endif()
 file(REMOVE_RECURSE ${STAGE})

@@ -7,7 +7,7 @@
 namespace vortelan::testing {
 
 TestPc::TestPc(std::uint32_t start_tick, std::uint64_t limit_ns)
-    : ModelPc(start_tick), limit_ns_(limit_ns) {}
+    : ModelPc(start_tick, Clock::virtual_time), limit_ns_(limit_ns) {}
 
 void TestPc::start_up() {
   vortelan::start_up(*this);

@@ -29,8 +29,11 @@ constexpr std::uint8_t keyboard_vector = 0x09;
 
 }  // namespace
 
-ModelPc::ModelPc(std::uint32_t start_tick)
-    : start_tick_(start_tick), next_tick_ns_(tick_time_ns(1)) {
+ModelPc::ModelPc(std::uint32_t start_tick, Clock clock)
+    : start_tick_(start_tick),
+      clock_(clock),
+      tick_count_(bios_count(0)),
+      next_tick_ns_(tick_time_ns(1)) {
   vectors_[keyboard_vector] = bios_keyboard_handler;
 }
 
@@ -42,8 +45,8 @@ RunResult ModelPc::run() {
   }
 }
 
-std::uint32_t ModelPc::tick_count() const {
-  return static_cast<std::uint32_t>((start_tick_ + ticks_) % ticks_per_day);
+std::uint32_t ModelPc::bios_count(std::uint64_t ticks) const {
+  return static_cast<std::uint32_t>((start_tick_ + ticks) % ticks_per_day);
 }
 
 void ModelPc::set_time(std::uint64_t time_ns) {
@@ -53,6 +56,7 @@ void ModelPc::set_time(std::uint64_t time_ns) {
     ++ticks_;
     next_tick_ns_ = tick_time_ns(ticks_ + 1);
   }
+  tick_count_ = bios_count(ticks_);
 }
 
 void ModelPc::poll_point() {
@@ -60,7 +64,7 @@ void ModelPc::poll_point() {
   if (in_poll_) return;
   in_poll_ = true;
   settle_speaker();
-  arrive();
+  if (time_ns_ >= arrivals_from_ns_) arrive();
   const bool changed = activity_ || ticks_ != ticks_at_last_poll_;
   activity_ = false;
   ticks_at_last_poll_ = ticks_;
@@ -127,6 +131,18 @@ DosTime ModelPc::dos_time_of_day() {
     time_of_day_count_ = count;
   }
   return time_of_day_;
+}
+
+DosTime ModelPc::dos_time_of_day_after(DosTime reading) {
+  for (;;) {
+    const DosTime now = dos_time_of_day();
+    if (now != reading) return now;
+    // In virtual time nothing can change before the next wait: the quiet asks up to it are
+    // counted at once, and the next ask is the one that waits.
+    if (clock_ == Clock::virtual_time && quiet_polls_ > 0) {
+      quiet_polls_ = quiet_polls_before_wait - 1;
+    }
+  }
 }
 
 FarPointer ModelPc::dos_get_vector(std::uint8_t vector) {

@@ -29,7 +29,10 @@ struct RunResult {
 // says what the time is and when key bytes arrive, and waits when the game has nothing to do.
 class ModelPc : public Pc {
  public:
-  explicit ModelPc(std::uint32_t start_tick = 0);
+  // How the host's time moves: by itself, as real time does, or only while the host waits.
+  enum class Clock { real_time, virtual_time };
+
+  explicit ModelPc(std::uint32_t start_tick = 0, Clock clock = Clock::real_time);
 
   // Runs the program from its start to its end.
   RunResult run();
@@ -38,6 +41,7 @@ class ModelPc : public Pc {
   void port_out(std::uint16_t port, std::uint8_t value) override;
   std::uint16_t bios_data_word(std::uint16_t offset) override;
   DosTime dos_time_of_day() override;
+  DosTime dos_time_of_day_after(DosTime reading) override;
   FarPointer dos_get_vector(std::uint8_t vector) override;
   void dos_set_vector(std::uint8_t vector, FarPointer handler) override;
   FarPointer keyboard_interrupt_address() override;
@@ -52,7 +56,7 @@ class ModelPc : public Pc {
   const std::uint8_t* screen() const { return memory_; }
   VideoMode video_mode() const { return mode_; }
   std::uint64_t time_ns() const { return time_ns_; }
-  std::uint32_t tick_count() const;
+  std::uint32_t tick_count() const { return tick_count_; }
   // Whether the screen changed since the host last took it; taking it clears the mark.
   bool take_screen_change();
 
@@ -79,6 +83,9 @@ class ModelPc : public Pc {
 
   // Moves the time on; it never goes back.
   void set_time(std::uint64_t time_ns);
+  // Nothing arrives before the given time, so until then a poll need not ask the host; the
+  // poll after a wait always asks.
+  void nothing_arrives_before(std::uint64_t time_ns) { arrivals_from_ns_ = time_ns; }
   // A byte from the keyboard controller, raising the keyboard interrupt.
   void deliver_key_byte(std::uint8_t byte);
   // Ends the run from a poll point.
@@ -86,11 +93,15 @@ class ModelPc : public Pc {
 
  private:
   void poll_point();
+  std::uint32_t bios_count(std::uint64_t ticks) const;
   void settle_speaker();
 
   std::uint32_t start_tick_;
+  Clock clock_;
   std::uint64_t time_ns_ = 0;
+  std::uint64_t arrivals_from_ns_ = 0;
   std::uint64_t ticks_ = 0;
+  std::uint32_t tick_count_;  // the BIOS count at ticks_, which every clock read asks for
   std::uint64_t next_tick_ns_;
   std::uint64_t ticks_at_last_poll_ = 0;
   std::uint32_t time_of_day_count_ = 0xFFFF'FFFF;  // the count that time_of_day_ is of

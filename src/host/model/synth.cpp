@@ -58,6 +58,15 @@ double band_limited_step(double x) {
   return t[i] + (t[i + 1] - t[i]) * fraction;
 }
 
+// std::lround of a sample within the 16-bit range, halves away from zero, without its call:
+// the whole part is exact, and so is what is left of the sample beside it. The comparisons
+// add up rather than branch, since a sound's samples fall either way at random.
+std::int16_t rounded(double sample) {
+  const int whole = static_cast<int>(sample);
+  const double rest = sample - whole;
+  return static_cast<std::int16_t>(whole + (rest >= 0.5) - (rest <= -0.5));
+}
+
 // A small speaker cone passes about 120 Hz to 4.3 kHz.
 constexpr double high_pass_hz = 120.0;
 constexpr double low_pass_hz = 4300.0;
@@ -179,7 +188,7 @@ void Synth::render(std::int16_t* out, std::size_t count) {
       double sample = band(output_) * volume_ * 32767.0;
       if (sample > 32767.0) sample = 32767.0;
       if (sample < -32768.0) sample = -32768.0;
-      *out++ = static_cast<std::int16_t>(std::lround(sample));
+      *out++ = rounded(sample);
       ++rendered_;
     }
     count -= n;

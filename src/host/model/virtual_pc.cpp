@@ -1,5 +1,7 @@
 #include "host/model/virtual_pc.hpp"
 
+#include <cstdint>
+
 namespace vortelan::model {
 
 bool VirtualPc::have_command() {
@@ -16,6 +18,9 @@ void VirtualPc::arrive() {
     deliver_key_byte(commands_.front().byte);
     commands_.pop_front();
   }
+  // The next key byte's time; a shot or the end first comes only in a wait.
+  const bool key_next = have_command() && commands_.front().kind == TimedCommand::Kind::key_byte;
+  nothing_arrives_before(key_next ? commands_.front().time_ns : UINT64_MAX);
 }
 
 void VirtualPc::wait(std::uint64_t next_tick_ns) {

@@ -27,10 +27,13 @@ struct TimedCommand {
 // command is left.
 class VirtualPc : public ModelPc {
  public:
-  explicit VirtualPc(std::uint32_t start_tick = 0) : ModelPc(start_tick) {}
+  explicit VirtualPc(std::uint32_t start_tick = 0) : ModelPc(start_tick, Clock::virtual_time) {}
 
   // Commands in order of time.
-  void add(TimedCommand command) { commands_.push_back(std::move(command)); }
+  void add(TimedCommand command) {
+    commands_.push_back(std::move(command));
+    nothing_arrives_before(0);
+  }
   void key_byte(std::uint64_t time_ns, std::uint8_t byte) {
     add({time_ns, TimedCommand::Kind::key_byte, byte, {}});
   }
