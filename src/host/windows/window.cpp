@@ -4,6 +4,7 @@
 
 #include "host/model/model_pc.hpp"
 #include "host/windows/key_codes.hpp"
+#include "host/windows/resources/resource_ids.h"
 #include "host/windows/system_error.hpp"
 #include "host/windows/text.hpp"
 
@@ -23,6 +24,8 @@ bool register_class(HINSTANCE instance, WNDPROC procedure) {
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
   window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  // The program's icon on the title bar and the task bar; the small size comes from it too.
+  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VORTELAN_ICON_ID));
   window_class.lpszClassName = class_name;
   return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
