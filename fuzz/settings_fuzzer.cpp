@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/realtime/settings.hpp"
@@ -115,6 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     after.speaker_filter =
         after.speaker_filter == SpeakerFilter::on ? SpeakerFilter::off : SpeakerFilter::on;
     changed.push_back("speaker-filter");
+  }
+  if (choice & 32) {
+    std::swap(after.keys[0], after.keys[1]);
+    changed.push_back("key-space");
+    changed.push_back("key-esc");
+  }
+  if (choice & 64) {
+    after.scanlines = !after.scanlines;
+    changed.push_back("scanlines");
   }
   const std::string updated = updated_settings(text, read, after);
   Settings reread;

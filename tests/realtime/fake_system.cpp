@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "support/screen_text.hpp"
+
 namespace vortelan::testing {
 
 namespace {
@@ -26,6 +28,8 @@ class FakeWindow final : public realtime::Window {
       : system_(system), events_(events) {}
 
   void show(const picture::IndexedScreen& frame) override { system_.shown = frame; }
+  void set_style(const realtime::PictureStyle& style) override { system_.style = style; }
+  void want_pointer(bool wanted) override { system_.pointer_wanted = wanted; }
   void set_title(const std::string& title) override {
     system_.titles.push_back(ms_text(fake_now) + " " + title);
   }
@@ -156,6 +160,7 @@ std::unique_ptr<realtime::Window> FakeSystem::open_window(const realtime::Window
   }
   fullscreen = asked.fullscreen;
   windowed = asked.size;
+  style = asked.style;
   return std::make_unique<FakeWindow>(*this, events);
 }
 
@@ -189,6 +194,9 @@ void FakeSystem::wait(std::optional<std::uint64_t> timeout_ns, realtime::WindowE
 }
 
 realtime::FileRead FakeSystem::Files::read_file(const std::string& path, std::size_t most) {
+  if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end()) {
+    return {realtime::FileRead::Outcome::unreadable, "Permission denied"};
+  }
   const auto found = text.find(path);
   if (found == text.end()) return {realtime::FileRead::Outcome::missing, {}};
   return {realtime::FileRead::Outcome::read, found->second.substr(0, most + 1),
@@ -197,7 +205,7 @@ realtime::FileRead FakeSystem::Files::read_file(const std::string& path, std::si
 
 bool FakeSystem::Files::write_file(const std::string& path, std::string_view written,
                                    std::string& error) {
-  if (settings_unwritable || read_only.count(path) != 0) {
+  if ((settings_unwritable && path == settings_file) || read_only.count(path) != 0) {
     error = "cannot write " + path + ": no room";
     return false;
   }
@@ -208,6 +216,19 @@ bool FakeSystem::Files::write_file(const std::string& path, std::string_view wri
 std::string FakeSystem::Files::identity_of(const std::string& path) {
   const auto alias = same_as.find(path);
   return alias == same_as.end() ? path : alias->second;
+}
+
+bool FakeSystem::Files::rename_file(const std::string& from, const std::string& to,
+                                    std::string& error) {
+  const auto found = text.find(from);
+  if (found == text.end() || text.count(to) != 0 || renames_refused) {
+    error = "cannot rename " + from + " to " + to;
+    return false;
+  }
+  text[to] = found->second;
+  text.erase(found);
+  renames.push_back(from + " -> " + to);
+  return true;
 }
 
 std::string FakeSystem::Files::screenshot_folder(std::string& error) {
@@ -230,8 +251,23 @@ std::unique_ptr<realtime::SessionRecorder> FakeSystem::Files::record_to_file(
   return std::make_unique<realtime::SessionRecorder>(memory_sink(recording), path);
 }
 
+realtime::Played play_recorded(FakeSystem& system, const realtime::Settings& run) {
+  std::string error;
+  auto recorder = system.memory().record_to_file("session.txt", error);
+  realtime::TimingLog log(nullptr);
+  return realtime::play_in_window(system, run, run, recorder.get(), log);
+}
+
 std::unique_ptr<realtime::RecordingSink> memory_sink(std::string& text) {
   return std::make_unique<MemorySink>(text);
+}
+
+std::string text_at_row(const picture::IndexedScreen& picture, int row, int first_column,
+                        int columns, std::uint8_t ink) {
+  std::string text = read_picture_text(picture.data(), first_column * 8, row * 8, columns, ink);
+  const auto first = text.find_first_not_of(' ');
+  if (first == text.npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::vector<std::string> keys_in(const std::string& recording) {

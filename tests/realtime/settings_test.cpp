@@ -19,6 +19,10 @@ TEST(Settings, WhatIsWrittenIsReadBackTheSame) {
   changed.speaker_filter = model::SpeakerFilter::off;
   changed.language = Language::English;
   changed.pause_when_away = false;
+  changed.scaling = Scaling::fill;
+  changed.scanlines = true;
+  changed.keys = {KeyPlace{0x1E, false}, KeyPlace{0x48, true}, KeyPlace{0x39, false},
+                  KeyPlace{0x45, false}};  // A, the up arrow, Space, Num Lock
   for (const Settings& settings : {Settings{}, changed}) {
     Settings read;
     read.scale = 9;  // overwritten by the file's every line
@@ -63,9 +67,21 @@ TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
        "line 1: window takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none"},
       {"window = 0x480\n",
        "line 1: window takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none"},
+      {"picture = blurry\n", "line 1: picture takes sharp (whole multiples) or fill (the window)"},
+      {"scanlines = on\n", "line 1: scanlines takes yes or no"},
+      {"key-space = spacebar\n", "line 1: not a key of a PC keyboard: 'spacebar'"},
+      {"key-enter = a\n", "line 1: unknown setting 'key-enter'"},
+      {"key-1 = f12\n", "line 1: 'f12' is one of the window's own keys"},
+      {"key-2 = p\n", "line 1: 'p' is one of the window's own keys"},
+      // Two game keys on one key are told at the later line, or at the one that moved a key
+      // onto another's default.
+      {"key-1 = a\n\nkey-2 = a\n", "line 3: a plays key-1 already"},
+      {"key-2 = a\nkey-1 = a\n", "line 2: a plays key-2 already"},
+      {"key-space = esc\n", "line 1: esc plays key-esc already"},
       // The file's bytes are quoted with what a terminal would act on, or not show, escaped.
       {"\033[2J\033]0;gone\007 = yes\n", "line 1: unknown setting '\\x1B[2J\\x1B]0;gone\\x07'"},
       {"volume = 30\n\033[31mred\n", "line 2: not a setting: '\\x1B[31mred'"},
+      {"key-1 = \033[0m\n", "line 1: not a key of a PC keyboard: '\\x1B[0m'"},
       // A byte-order mark is skipped only where an editor puts it.
       {"volume = 30\n\xEF\xBB\xBFvolume = 30\n", "line 2: unknown setting '\\xEF\\xBB\\xBFvolume'"},
   };
@@ -84,6 +100,15 @@ TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
                                                "ELF\0\0\1",
                                                7),
                               settings, error));
+}
+
+// The game's keys may change places, as long as no two end on one key.
+TEST(Settings, GameKeysMaySwapPlaces) {
+  Settings settings;
+  std::string error;
+  ASSERT_TRUE(parse_settings("key-space = esc\nkey-esc = space\n", settings, error)) << error;
+  EXPECT_EQ(settings.keys[keys::index_of(keys::GameKey::space)], (KeyPlace{0x01, false}));
+  EXPECT_EQ(settings.keys[keys::index_of(keys::GameKey::escape)], (KeyPlace{0x39, false}));
 }
 
 // Whatever became of the file, the game starts; only a file that is missing or understood may

@@ -8,6 +8,9 @@ std::vector<RunOutput> run_outputs(SystemFiles& files, const std::string& record
   if (std::string path = files.settings_path(); !path.empty()) {
     outputs.push_back({"the settings file", std::move(path)});
   }
+  if (std::string path = files.scores_path(); !path.empty()) {
+    outputs.push_back({"the best scores", std::move(path)});
+  }
   if (std::string path = files.screenshots_path(); !path.empty()) {
     outputs.push_back({"the screenshots' folder", std::move(path)});
   }

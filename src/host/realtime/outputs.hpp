@@ -14,7 +14,7 @@ struct RunOutput {
 };
 
 // The files and folders that a run writes into: the recording when asked for, the settings
-// file and the screenshots' folder when the system gives them a place.
+// file, the best scores and the screenshots' folder when the system gives them a place.
 std::vector<RunOutput> run_outputs(SystemFiles& files, const std::string& record_path);
 
 // Whether two of the outputs are one file (through a link, another spelling of its path, or

@@ -1,10 +1,12 @@
 #include "host/realtime/settings.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
 #include <vector>
 
+#include "host/realtime/key_names.hpp"
 #include "host/text/quoted.hpp"
 
 namespace vortelan::realtime {
@@ -30,12 +32,11 @@ std::string yes_no(bool value) {
   return value ? "yes" : "no";
 }
 
-// How each setting's value is read (what the setting takes when it cannot be, or empty) and
-// written.
+// How each setting's value is read (why it cannot be, or empty) and written.
 
-std::string read_scale(std::string_view value, Settings& s) {
+std::string read_scale(std::string_view, std::string_view value, Settings& s) {
   const auto scale = whole_number(value, 0, 16);
-  if (!scale) return "takes a whole number from 0 (fit the screen) to 16";
+  if (!scale) return "scale takes a whole number from 0 (fit the screen) to 16";
   s.scale = *scale;
   return {};
 }
@@ -43,7 +44,7 @@ std::string write_scale(const Settings& s) {
   return std::to_string(s.scale);
 }
 
-std::string read_window(std::string_view value, Settings& s) {
+std::string read_window(std::string_view, std::string_view value, Settings& s) {
   const auto x = value.find('x');
   const auto width =
       x == value.npos ? std::nullopt : whole_number(value.substr(0, x), 0, max_window_side);
@@ -51,7 +52,7 @@ std::string read_window(std::string_view value, Settings& s) {
       x == value.npos ? std::nullopt : whole_number(value.substr(x + 1), 0, max_window_side);
   if (!width || !height || (*width == 0) != (*height == 0) ||
       (*width != 0 && (*width < min_window_width || *height < min_window_height))) {
-    return "takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none";
+    return "window takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none";
   }
   s.window_width = *width;
   s.window_height = *height;
@@ -63,9 +64,9 @@ std::string write_window(const Settings& s) {
 
 // A yes-or-no setting, by the member it sets.
 template <bool Settings::*flag>
-std::string read_flag(std::string_view value, Settings& s) {
+std::string read_flag(std::string_view name, std::string_view value, Settings& s) {
   const auto given = yes_or_no(value);
-  if (!given) return "takes yes or no";
+  if (!given) return std::string(name) + " takes yes or no";
   s.*flag = *given;
   return {};
 }
@@ -74,9 +75,23 @@ std::string write_flag(const Settings& s) {
   return yes_no(s.*flag);
 }
 
-std::string read_volume(std::string_view value, Settings& s) {
+std::string read_picture(std::string_view, std::string_view value, Settings& s) {
+  if (value == "sharp") {
+    s.scaling = Scaling::sharp;
+  } else if (value == "fill") {
+    s.scaling = Scaling::fill;
+  } else {
+    return "picture takes sharp (whole multiples) or fill (the window)";
+  }
+  return {};
+}
+std::string write_picture(const Settings& s) {
+  return s.scaling == Scaling::sharp ? "sharp" : "fill";
+}
+
+std::string read_volume(std::string_view, std::string_view value, Settings& s) {
   const auto volume = whole_number(value, 0, 100);
-  if (!volume) return "takes a whole number from 0 to 100";
+  if (!volume) return "volume takes a whole number from 0 to 100";
   s.volume = *volume;
   return {};
 }
@@ -84,13 +99,13 @@ std::string write_volume(const Settings& s) {
   return std::to_string(s.volume);
 }
 
-std::string read_speaker_filter(std::string_view value, Settings& s) {
+std::string read_speaker_filter(std::string_view, std::string_view value, Settings& s) {
   if (value == "on") {
     s.speaker_filter = model::SpeakerFilter::on;
   } else if (value == "off") {
     s.speaker_filter = model::SpeakerFilter::off;
   } else {
-    return "takes on or off";
+    return "speaker-filter takes on or off";
   }
   return {};
 }
@@ -98,17 +113,31 @@ std::string write_speaker_filter(const Settings& s) {
   return s.speaker_filter == model::SpeakerFilter::on ? "on" : "off";
 }
 
-std::string read_language(std::string_view value, Settings& s) {
-  if (!language_from_code(value.data(), value.size(), s.language)) return "takes sl or en";
+std::string read_language(std::string_view, std::string_view value, Settings& s) {
+  if (!language_from_code(value.data(), value.size(), s.language)) return "language takes sl or en";
   return {};
 }
 std::string write_language(const Settings& s) {
   return language_code(s.language);
 }
 
+// The key that plays one of the game's, by the game key's index.
+template <std::size_t index>
+std::string read_key(std::string_view, std::string_view value, Settings& s) {
+  const auto place = key_named(value);
+  if (!place) return "not a key of a PC keyboard: " + text::quoted(value);
+  if (window_key(*place)) return text::quoted(value) + " is one of the window's own keys";
+  s.keys[index] = *place;
+  return {};
+}
+template <std::size_t index>
+std::string write_key(const Settings& s) {
+  return std::string(key_name(s.keys[index]).value_or("?"));
+}
+
 struct Field {
   std::string_view name;
-  std::string (*read)(std::string_view value, Settings& settings);
+  std::string (*read)(std::string_view name, std::string_view value, Settings& settings);
   std::string (*write)(const Settings& settings);
 };
 
@@ -118,13 +147,30 @@ constexpr Field fields[] = {
     {"window", read_window, write_window},
     {"fullscreen", read_flag<&Settings::fullscreen>, write_flag<&Settings::fullscreen>},
     {"square-pixels", read_flag<&Settings::square_pixels>, write_flag<&Settings::square_pixels>},
+    {"picture", read_picture, write_picture},
+    {"scanlines", read_flag<&Settings::scanlines>, write_flag<&Settings::scanlines>},
     {"volume", read_volume, write_volume},
     {"speaker-filter", read_speaker_filter, write_speaker_filter},
     {"language", read_language, write_language},
     {"pause-when-away", read_flag<&Settings::pause_when_away>,
      write_flag<&Settings::pause_when_away>},
+    // The game's keys, each "key-" and its name in scripts, in the order of keys::game_keys.
+    {"key-space", read_key<0>, write_key<0>},
+    {"key-esc", read_key<1>, write_key<1>},
+    {"key-1", read_key<2>, write_key<2>},
+    {"key-2", read_key<3>, write_key<3>},
 };
 constexpr std::size_t field_count = sizeof fields / sizeof fields[0];
+constexpr std::size_t first_key_field = field_count - keys::game_key_count;
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < keys::game_key_count; ++i) {
+        const std::string_view name = fields[first_key_field + i].name;
+        if (!name.starts_with("key-") || name.substr(4) != keys::game_keys[i].script) return false;
+      }
+      return true;
+    }(),
+    "the key settings are named after the game's keys, in their order");
 
 const Field* field_named(std::string_view name) {
   for (const Field& field : fields) {
@@ -200,6 +246,8 @@ std::optional<int> whole_number(std::string_view text, int low, int high) {
 
 bool parse_settings(std::string_view text, Settings& settings, std::string& error) {
   Settings read;
+  // Where each game key's line was, 0 for none: two game keys on one key are told at the later.
+  std::array<int, keys::game_key_count> key_lines{};
   Lines lines(text);
   for (Line line; lines.next(line);) {
     if (line.comment) continue;
@@ -207,13 +255,25 @@ bool parse_settings(std::string_view text, Settings& settings, std::string& erro
     if (!line.setting) {
       why = "not a setting: " + text::quoted(trimmed(line.text));
     } else if (const Field* field = field_named(line.name)) {
-      why = field->read(line.value, read);
-      if (!why.empty()) why = std::string(field->name) + " " + why;
+      why = field->read(field->name, line.value, read);
+      const auto index = static_cast<std::size_t>(field - fields);
+      if (index >= first_key_field) key_lines[index - first_key_field] = line.number;
     } else {
       why = "unknown setting " + text::quoted(line.name);
     }
     if (!why.empty()) {
       error = "line " + std::to_string(line.number) + ": " + why;
+      return false;
+    }
+  }
+  for (std::size_t a = 0; a < keys::game_key_count; ++a) {
+    for (std::size_t b = a + 1; b < keys::game_key_count; ++b) {
+      if (read.keys[a] != read.keys[b]) continue;
+      const std::size_t later = key_lines[a] > key_lines[b] ? a : b;
+      const std::size_t other = later == a ? b : a;
+      error = "line " + std::to_string(key_lines[later]) + ": " +
+              std::string(key_name(read.keys[later]).value_or("?")) + " plays " +
+              std::string(fields[first_key_field + other].name) + " already";
       return false;
     }
   }

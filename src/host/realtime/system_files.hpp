@@ -31,6 +31,13 @@ class SystemFiles {
   // empty when that cannot be told, which is never the same as anything.
   virtual std::string identity_of(const std::string& path) = 0;
 
+  // Where the best scores are kept; empty when the system gives no place for them. They are
+  // read and written as the settings are, with read_file and write_file.
+  virtual std::string scores_path() = 0;
+  // Gives the file a new name that nothing has yet, never another file's; false, with the
+  // reason, if it could not.
+  virtual bool rename_file(const std::string& from, const std::string& to, std::string& error) = 0;
+
   // Where screenshots go, the folder made or not; empty when the system gives no place.
   virtual std::string screenshots_path() = 0;
   // The folder for screenshots, made if it is not there; empty, with the reason, if it cannot

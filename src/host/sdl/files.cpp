@@ -34,6 +34,14 @@ std::string Files::identity_of(const std::string& path) {
   return identity.exists ? key : key + "/" + identity.name;
 }
 
+std::string Files::scores_path() {
+  return folders_.data.empty() ? std::string() : folders_.data + "/scores";
+}
+
+bool Files::rename_file(const std::string& from, const std::string& to, std::string& error) {
+  return rename_without_replacing(from, to, error);
+}
+
 std::string Files::screenshot_folder(std::string& error) {
   if (!files::make_folders(folders_.screenshots, error)) return {};
   return folders_.screenshots;

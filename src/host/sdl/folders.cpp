@@ -29,8 +29,11 @@ std::string config_home(const Environment& environment) {
 }  // namespace
 
 Environment environment_now() {
-  Environment environment{
-      variable("HOME"), variable("XDG_CONFIG_HOME"), variable("XDG_PICTURES_DIR"), {}, {}};
+  Environment environment{variable("HOME"),
+                          variable("XDG_CONFIG_HOME"),
+                          variable("XDG_PICTURES_DIR"),
+                          {},
+                          variable("XDG_DATA_HOME")};
   const std::string config = config_home(environment);
   if (!config.empty()) read_user_dirs(config, environment);
   return environment;
@@ -54,6 +57,12 @@ void read_user_dirs(const std::string& config_folder, Environment& environment) 
 std::string settings_folder(const Environment& environment) {
   const std::string config = config_home(environment);
   return config.empty() ? std::string() : config + "/vortelan";
+}
+
+std::string data_folder(const Environment& environment) {
+  if (absolute(environment.data_home)) return environment.data_home + "/vortelan";
+  if (absolute(environment.home)) return environment.home + "/.local/share/vortelan";
+  return {};
 }
 
 std::string pictures_in_user_dirs(std::string_view text, const std::string& home) {
@@ -90,7 +99,8 @@ std::string screenshots_folder(const Environment& environment) {
 }
 
 Folders folders_of(const Environment& environment) {
-  Folders folders{settings_folder(environment), screenshots_folder(environment), {}};
+  Folders folders{settings_folder(environment), screenshots_folder(environment),
+                  data_folder(environment)};
   // Only the pictures folder comes from the file, and only when the environment names none.
   if (!environment.user_dirs_problem.empty() && !absolute(environment.pictures)) {
     folders.warning = "vortelan: " + environment.user_dirs_problem + "; screenshots go in " +

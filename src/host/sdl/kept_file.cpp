@@ -1,5 +1,11 @@
 #include "host/sdl/kept_file.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "host/files/output.hpp"
@@ -22,6 +28,21 @@ bool write_kept_file(const std::string& path, std::string_view text, std::string
   }
   return files::write_whole_file(
       path, {reinterpret_cast<const unsigned char*>(text.data()), text.size()}, error);
+}
+
+bool rename_without_replacing(const std::string& from, const std::string& to, std::string& error) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  // A file system that cannot rename so may still link: the new name is taken only if free.
+  if (errno == EINVAL || errno == ENOSYS) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+      if (unlink(from.c_str()) == 0) return true;
+      const int failure = errno;
+      unlink(to.c_str());
+      errno = failure;
+    }
+  }
+  error = "cannot rename " + from + " to " + to + ": " + std::strerror(errno);
+  return false;
 }
 
 }  // namespace vortelan::sdl

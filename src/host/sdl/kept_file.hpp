@@ -17,4 +17,8 @@ realtime::FileRead read_kept_file(const std::string& path, std::size_t most);
 // with the reason, if it could not.
 bool write_kept_file(const std::string& path, std::string_view text, std::string& error);
 
+// Gives the file the new name, never taking another file's, as a damaged file is set aside;
+// false, with the reason.
+bool rename_without_replacing(const std::string& from, const std::string& to, std::string& error);
+
 }  // namespace vortelan::sdl

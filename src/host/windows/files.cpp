@@ -33,6 +33,14 @@ std::string Files::screenshots_path() {
   return utf8(windows::screenshots_path());
 }
 
+std::string Files::scores_path() {
+  return settings_folder_.empty() ? std::string() : utf8(settings_folder_ + L"\\scores");
+}
+
+bool Files::rename_file(const std::string& from, const std::string& to, std::string& error) {
+  return rename_without_replacing(utf16(from), utf16(to), error);
+}
+
 std::string Files::screenshot_folder(std::string& error) {
   return utf8(windows::screenshot_folder(error));
 }

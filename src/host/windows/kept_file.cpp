@@ -91,4 +91,12 @@ bool write_kept_file(const std::wstring& path, std::string_view text, std::strin
   return written;
 }
 
+bool rename_without_replacing(const std::wstring& from, const std::wstring& to,
+                              std::string& error) {
+  // Without MOVEFILE_REPLACE_EXISTING a name that is taken is refused.
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0) return true;
+  error = "cannot rename " + utf8(from) + " to " + utf8(to) + " (" + last_error_message() + ")";
+  return false;
+}
+
 }  // namespace vortelan::windows

@@ -16,4 +16,8 @@ realtime::FileRead read_kept_file(const std::wstring& path, std::size_t most);
 // read-only file is never replaced. False, with the reason, if it could not.
 bool write_kept_file(const std::wstring& path, std::string_view text, std::string& error);
 
+// Gives the file the new name, never taking another file's, as a damaged file is set aside;
+// false, with the reason.
+bool rename_without_replacing(const std::wstring& from, const std::wstring& to, std::string& error);
+
 }  // namespace vortelan::windows
