@@ -9,12 +9,13 @@
 #include "host/picture/screen_pixels.hpp"
 #include "host/realtime/file_read.hpp"
 #include "host/realtime/session_recorder.hpp"
+#include "host/scores/stored_scores.hpp"
 
 namespace vortelan::realtime {
 
 // The files a windowed host keeps, in its system's folders and with its system's calls. Paths
 // are UTF-8, as messages show them.
-class SystemFiles {
+class SystemFiles : public scores::ScoresPlace {
  public:
   virtual ~SystemFiles() = default;
 
@@ -31,12 +32,10 @@ class SystemFiles {
   // empty when that cannot be told, which is never the same as anything.
   virtual std::string identity_of(const std::string& path) = 0;
 
-  // Where the best scores are kept; empty when the system gives no place for them. They are
-  // read and written as the settings are, with read_file and write_file.
-  virtual std::string scores_path() = 0;
-  // Gives the file a new name that nothing has yet, never another file's; false, with the
-  // reason, if it could not.
-  virtual bool rename_file(const std::string& from, const std::string& to, std::string& error) = 0;
+  // The best scores' file (scores_path), and renaming and finding files: scores::ScoresPlace's.
+  // The scores are read and written as the settings are, with read_file and write_file.
+  scores::ScoresRead read_scores(const std::string& path) final;
+  bool write_scores(const std::string& path, std::string_view text, std::string& error) final;
 
   // Where screenshots go, the folder made or not; empty when the system gives no place.
   virtual std::string screenshots_path() = 0;
@@ -45,7 +44,6 @@ class SystemFiles {
   virtual std::string screenshot_folder(std::string& error) = 0;
   // The path of a file in a folder.
   virtual std::string path_in(const std::string& folder, const std::string& name) = 0;
-  virtual bool exists(const std::string& path) = 0;
   // The local time now, to name a screenshot.
   virtual std::tm local_time() = 0;
   // The screen as a 320x200 PNG in the colours of mode 5, appearing whole or not at all;
