@@ -184,7 +184,11 @@ std::vector<Input> session(std::uint32_t seed, bool quit_by_window) {
   key(500 + jitter, scan_1, 100);
   shot(1'000, "title");
   key(2'200 + jitter, scan_space, 100);
-  key(2'800, scan_1, 90);
+  // The normal game chosen by a tap whose press and release come at the same moment.
+  const std::uint64_t tap = near_a_tick(ms(2'800), random);
+  inputs.push_back({tap, Input::Kind::byte, scan_1, {}});
+  inputs.push_back(
+      {tap, Input::Kind::byte, static_cast<std::uint8_t>(scan_1 | scan_break_bit), {}});
   shot(4'000, "jingle");
   key(7'000 + jitter, scan_space, 900 + jitter);
   press_again();

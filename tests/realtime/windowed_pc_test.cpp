@@ -145,6 +145,58 @@ TEST(WindowedPc, APadAndTheKeyboardHoldAKeyTogetherAndAPadThatGoesLetsGo) {
   EXPECT_EQ(keys_in(system.memory().recording), (Lines{"300.000 down space", "700.000 up space"}));
 }
 
+// A busy machine can hand over a tap's press and release together. The game reads its keys
+// at its polls, so a byte that undoes one given with it waits for the next poll; bytes that
+// undo nothing, a press of another key or a repeat, still go together.
+KeyEvent press(KeyPlace place) {
+  return {place, true, false, false};
+}
+KeyEvent repeat(KeyPlace place) {
+  return {place, true, true, false};
+}
+KeyEvent release(KeyPlace place) {
+  return {place, false, false, false};
+}
+
+struct Together {
+  const char* name;
+  std::vector<KeyEvent> events;  // at 300 ms, in one take of the window's events
+  Lines keys;
+};
+
+class KeysTogether : public ::testing::TestWithParam<Together> {};
+
+TEST_P(KeysTogether, ReachTheGameAtTwoPollsOnlyWhenOneUndoesTheOther) {
+  const Together& together = GetParam();
+  FakeSystem system;
+  system.at(300, [&](WindowEvents& e) {
+    for (const KeyEvent& event : together.events) e.key(event);
+  });
+  system.at(1'000, [](WindowEvents& e) {
+    e.key(release(space));
+    e.key(release(two));
+  });
+  system.close_at(1'500);
+  play(system);
+  EXPECT_EQ(keys_in(system.memory().recording), together.keys);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(WindowedPc, KeysTogether, ::testing::Values(
+    Together{"Tap",
+             {press(space), release(space)},
+             {"300.000 down space", "300.001 up space"}},
+    Together{"TapsThenAHold",
+             {press(two), release(two), press(space), release(space), press(space)},
+             {"300.000 down 2", "300.001 up 2", "300.001 down space", "300.002 up space",
+              "300.003 down space", "1000.000 up space"}},
+    Together{"TwoKeysAndARepeat",
+             {press(space), press(two), repeat(space)},
+             {"300.000 down space", "300.000 down 2", "300.000 down space",
+              "1000.000 up space", "1000.000 up 2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
 // F11 and Alt+Enter switch full screen, once a press; F12 takes a screenshot; none of them, and
 // no key the game does not read, reaches the game.
 TEST(WindowedPc, TheWindowsOwnKeysActOnTheWindowAndNeverReachTheGame) {

@@ -4,6 +4,7 @@
 
 #include "host/model/tick_clock.hpp"
 #include "host/realtime/session_recorder.hpp"
+#include "machine/keyboard.hpp"
 
 namespace vortelan::realtime {
 
@@ -22,6 +23,16 @@ std::uint64_t ceil_us(std::uint64_t ns) {
 // The last whole microsecond before a tick; a tick never falls on 0.
 std::uint64_t last_us_before(std::uint64_t tick_ns) {
   return floor_us(tick_ns - 1);
+}
+
+// Whether the byte sets its key the other way from a byte before it in the same delivery: a
+// release after its press, or a press after its release. The game reads its keys only at its
+// polls, so it would never see the first; a repeated press undoes nothing.
+bool undoes_one_of(std::uint8_t byte, const std::vector<std::uint8_t>& bytes, std::size_t before) {
+  for (std::size_t i = 0; i < before; ++i) {
+    if ((bytes[i] ^ byte) == scan_break_bit) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -69,12 +80,16 @@ void RealTimePc::wait(std::uint64_t next_tick_ns) {
 
 void RealTimePc::deliver_held() {
   // Delivering runs the game's handler, which takes no input, so the list holds still.
-  for (const std::uint8_t byte : held_) {
+  std::size_t count = 0;
+  for (; count < held_.size(); ++count) {
+    const std::uint8_t byte = held_[count];
+    // It and the bytes after it wait for the next wait, after the game has polled.
+    if (undoes_one_of(byte, held_, count)) break;
     if (recorder_ != nullptr) recorder_->key_byte(time_ns(), byte);
     deliver_key_byte(byte);
     key_byte_delivered(byte);
   }
-  held_.clear();
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(count));
   last_delivery_ns_ = time_ns();
   delivered_before_ = true;
 }

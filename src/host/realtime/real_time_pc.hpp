@@ -20,6 +20,11 @@ class SessionRecorder;
 // script), never at or past the next tick and never at the time of an earlier delivery, or
 // else the wait ends at the next tick, crossing one tick only. So a recorded byte, replayed at
 // its time, reaches the game after the same wait, in the same tick, as it did here.
+//
+// The game reads its keys at its polls, not as each byte comes. A byte that would undo one
+// delivered with it (a quick tap's release, which a busy machine hands over together with the
+// press) waits, with the bytes after it, for the next wait, so that the game has polled with
+// the key as the first byte left it.
 class RealTimePc : public model::ModelPc {
  public:
   RealTimePc() : ModelPc(0) {}
