@@ -5,6 +5,7 @@ tests' harness's."""
 
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -48,7 +49,11 @@ class Session:
         self.scratch = Scratch(name)
         self.folder = self.scratch.path
         self.prefix = os.path.join(self.folder, "prefix")
-        subprocess.run(["cp", "-a", prefix, self.prefix], check=True)
+        # The tests of the program's parts run in the shared prefix itself, and the wineserver
+        # they leave behind saves its registry there through temporary files (reg*.tmp) that
+        # may go while they are copied: those are left out.
+        shutil.copytree(prefix, self.prefix, symlinks=True,
+                        ignore=shutil.ignore_patterns("reg*.tmp"))
         # The program's own account of what it showed and when it took each key, kept with
         # the test's files when the test fails: the file through Wine's drive Z:, which is /.
         self.timing_log = os.path.join(self.folder, "timing.log")
