@@ -398,8 +398,9 @@ TEST(HeadlessScript, AScriptThatCannotBeReadWholeIsRefusedWithTheReasonAndNothin
                      {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"},
                      "cannot read " + dir / "unreadable" + ": Permission denied"});
   }
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-  // A sanitizer reserves far more address space than any limit here would allow.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(VORTELAN_EMULATED)
+  // A sanitizer reserves far more address space than any limit here would allow, and so does
+  // the emulator that runs a cross build's program.
   std::string lines;
   for (int i = 0; i < 4'000'000; ++i) lines += "10 down 1\n";
   put(dir / "large", lines);
