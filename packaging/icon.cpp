@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "draw/play_field.hpp"
@@ -70,9 +72,13 @@ std::vector<Dab> draw_play_screen_dabs() {
   return dabs;
 }
 
-vortelan::picture::Image paint(const std::vector<Dab>& dabs, int size) {
-  constexpr int samples = 4;  // a side, for smooth edges
-  const int fine = size * samples;
+// Where the dabs go on a square of SIDE units: the picture centred in the middle 78 %, each dab
+// a disc of the brush's radius, on a black tile with rounded corners.
+struct Layout {
+  double scale, offset_x, offset_y, brush, margin, corner;
+};
+
+Layout layout_for(const std::vector<Dab>& dabs, double side) {
   double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
   for (const Dab& d : dabs) {
     left = std::min(left, d.x);
@@ -80,16 +86,28 @@ vortelan::picture::Image paint(const std::vector<Dab>& dabs, int size) {
     top = std::min(top, d.y);
     bottom = std::max(bottom, d.y);
   }
-  const double brush = std::max(1.0, 0.025 * fine);
-  const double room = fine * 0.78 - 2 * brush;
-  const double scale = room / std::max(right - left, bottom - top);
-  const double offset_x = (fine - (right - left) * scale) / 2 - left * scale;
-  const double offset_y = (fine - (bottom - top) * scale) / 2 - top * scale;
+  Layout layout{};
+  layout.brush = std::max(1.0, 0.025 * side);
+  const double room = side * 0.78 - 2 * layout.brush;
+  layout.scale = room / std::max(right - left, bottom - top);
+  layout.offset_x = (side - (right - left) * layout.scale) / 2 - left * layout.scale;
+  layout.offset_y = (side - (bottom - top) * layout.scale) / 2 - top * layout.scale;
+  layout.margin = side / 32.0;
+  layout.corner = side * 0.18;
+  return layout;
+}
+
+vortelan::picture::Image paint(const std::vector<Dab>& dabs, int size) {
+  constexpr int samples = 4;  // a side, for smooth edges
+  const int fine = size * samples;
+  const Layout layout = layout_for(dabs, fine);
+  const double brush = layout.brush, scale = layout.scale;
+  const double offset_x = layout.offset_x, offset_y = layout.offset_y;
 
   // The background: a black tile with rounded corners.
   std::vector<int> owner(static_cast<std::size_t>(fine) * fine, -1);
   std::vector<bool> tile(static_cast<std::size_t>(fine) * fine, false);
-  const double margin = fine / 32.0, corner = fine * 0.18;
+  const double margin = layout.margin, corner = layout.corner;
   for (int y = 0; y < fine; ++y) {
     for (int x = 0; x < fine; ++x) {
       const double cx = std::clamp(x + 0.5, margin + corner, fine - margin - corner);
@@ -144,12 +162,86 @@ vortelan::picture::Image paint(const std::vector<Dab>& dabs, int size) {
   return image;
 }
 
+// A number for the SVG document, to a hundredth of a unit.
+std::string svg_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  std::string number = text;
+  while (number.back() == '0') number.pop_back();
+  if (number.back() == '.') number.pop_back();
+  return number == "-0" ? "0" : number;
+}
+
+bool same_colour(const Rgb& a, const Rgb& b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+std::string svg_colour(const Rgb& colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
+  return text;
+}
+
+// The same dabs as strokes: a row's neighbouring dabs of one colour are one stroke with round
+// ends, which covers what their discs cover. Strokes keep the dabs' order, so that a later dab
+// still covers an earlier one where they meet, as in the painted sizes.
+std::string svg_document(const std::vector<Dab>& dabs) {
+  constexpr double side = 256;
+  const Layout layout = layout_for(dabs, side);
+  const double tile = side - 2 * layout.margin;
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+      "viewBox=\"0 0 256 256\">\n"
+      "<clipPath id=\"tile\"><rect x=\"" +
+      svg_number(layout.margin) + "\" y=\"" + svg_number(layout.margin) + "\" width=\"" +
+      svg_number(tile) + "\" height=\"" + svg_number(tile) + "\" rx=\"" +
+      svg_number(layout.corner) +
+      "\"/></clipPath>\n"
+      "<rect x=\"" +
+      svg_number(layout.margin) + "\" y=\"" + svg_number(layout.margin) + "\" width=\"" +
+      svg_number(tile) + "\" height=\"" + svg_number(tile) + "\" rx=\"" +
+      svg_number(layout.corner) +
+      "\" fill=\"#000000\"/>\n"
+      "<g clip-path=\"url(#tile)\" fill=\"none\" stroke-linecap=\"round\" stroke-width=\"" +
+      svg_number(2 * layout.brush) + "\">\n";
+  std::string path, colour;
+  auto end_path = [&] {
+    if (!path.empty()) svg += "<path stroke=\"" + colour + "\" d=\"" + path + "\"/>\n";
+    path.clear();
+  };
+  for (std::size_t first = 0; first < dabs.size();) {
+    std::size_t last = first;
+    while (last + 1 < dabs.size() && dabs[last + 1].y == dabs[first].y &&
+           dabs[last + 1].x == dabs[last].x + 1 &&
+           same_colour(dabs[last + 1].colour, dabs[first].colour)) {
+      ++last;
+    }
+    const std::string run_colour = svg_colour(dabs[first].colour);
+    if (run_colour != colour) {
+      end_path();
+      colour = run_colour;
+    }
+    path += "M" + svg_number(layout.offset_x + dabs[first].x * layout.scale) + " " +
+            svg_number(layout.offset_y + dabs[first].y * layout.scale) + "h" +
+            svg_number((dabs[last].x - dabs[first].x) * layout.scale);
+    first = last + 1;
+  }
+  end_path();
+  svg += "</g>\n</svg>\n";
+  return svg;
+}
+
 }  // namespace
 
 namespace vortelan::packaging {
 
 picture::Image draw_icon(int size) {
   return paint(draw_play_screen_dabs(), size);
+}
+
+std::string draw_icon_svg() {
+  return svg_document(draw_play_screen_dabs());
 }
 
 }  // namespace vortelan::packaging

@@ -6,6 +6,7 @@
 #include "game/game_state.hpp"
 #include "game/menus.hpp"
 #include "game/play_tone.hpp"
+#include "machine/frame.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/speaker.hpp"
 #include "machine/timing.hpp"
@@ -122,6 +123,7 @@ void lowering(Loop& loop) {
 
 void dead(Loop& loop) {
   game_state.alive = 0;
+  report_finished_game(game_state.mode, game_state.score);
   death_sequence();
   loop.puff_state = Idle;
   loop.puff_count = 1;

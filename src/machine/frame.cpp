@@ -61,4 +61,8 @@ void exit_program(std::uint8_t code) {
   for (;;) pc().dos_terminate(code);
 }
 
+void report_finished_game(std::uint16_t mode, std::uint32_t score) {
+  pc().game_finished(mode, score);
+}
+
 }  // namespace vortelan

@@ -15,4 +15,7 @@ void start_up(Pc& pc);
 // Gives back what the start-up took and ends the process with the code.
 [[noreturn]] void exit_program(std::uint8_t code);
 
+// Tells the host that a game has ended, in the mode with the score.
+void report_finished_game(std::uint16_t mode, std::uint32_t score);
+
 }  // namespace vortelan

@@ -69,6 +69,10 @@ class Pc {
   // INT 21h function 4Ch.
   [[noreturn]] virtual void dos_terminate(std::uint8_t code) = 0;
 
+  // A game has ended, in the mode (0 normal, 1 cancer) with the score: a host that keeps the
+  // best scores keeps it. A real PC has no one to tell.
+  virtual void game_finished(std::uint16_t mode, std::uint32_t score) = 0;
+
  protected:
   ~Pc() = default;
 };

@@ -4,10 +4,13 @@
   session   plays through the game with real key presses: DOSBox in a window on its own Xvfb
             display, keys from xdotool, screenshots (Ctrl+F5) and a sound recording (Ctrl+F6).
             It leaves in --out: the screenshots by name, jingle.wav, BEFORE.TXT and AFTER.TXT
-            from probe.com around the game, and EXIT.TXT with the game's exit code.
+            from probe.com around the game, and EXIT.TXT with the game's exit code. With
+            --death it holds Space until the figure dies, and keeps death_NNN.png, the
+            screenshots from the first ring to the title that follows.
   screens   compares the session's screenshots with the modelled PC's reference shots.
   jingle    checks the pitches and lengths of the jingle in jingle.wav.
-  exit      checks the exit code and that vector 9 and the video mode are as they were.
+  exit      checks the exit code and that vectors 9 and 75h (the keyboard's and the
+            coprocessor's) and the video mode are as they were.
   helpers   runs helpers.com in DOSBox without a display and keeps the file it writes.
 
 DOSBox's own exit status is always 0, so every program's exit code goes through a batch file.
@@ -56,6 +59,39 @@ def matching_puff(image, references):
     return None
 
 
+def death_references(folder):
+    """The modelled screens of a death in order: 75 rings, 3 captions, and the title as it
+    comes in and stays."""
+    names = sorted(f for f in os.listdir(folder) if f.startswith("death_"))
+    return [images.read(os.path.join(folder, name)) for name in names]
+
+
+RINGS = 75
+CAPTIONS = 3
+
+
+def rows(image):
+    width = 3 * image.width
+    return [image.rgb[width * y:width * (y + 1)] for y in range(image.height)]
+
+
+def death_place(image, references):
+    """The place in the death's screens that a screenshot shows: j when it is screen j, or
+    else when each of its rows is that of screen j or of screen j + 1 (DOSBox may draw a frame
+    while the game copies the next screen into video memory); None when it is neither."""
+    shot = rows(image)
+    screens = [rows(r) for r in references]
+    for j, screen in enumerate(screens):
+        if shot == screen:
+            return j
+    for j, screen in enumerate(screens):
+        following = screens[j + 1] if j + 1 < len(screens) else screen
+        if len(shot) == len(screen) and all(s == a or s == b
+                                            for s, a, b in zip(shot, screen, following)):
+            return j
+    return None
+
+
 # --- DOSBox -------------------------------------------------------------------------------
 
 CONFIG = """\
@@ -74,7 +110,7 @@ scaler=none
 [cpu]
 core=normal
 cputype=auto
-cycles=auto
+cycles={cycles}
 [mixer]
 nosound=true
 rate=44100
@@ -124,12 +160,12 @@ class DosBox:
     def add_file(self, path, name):
         shutil.copy(path, os.path.join(self.drive, name))
 
-    def start(self, dosbox, batch_lines, display=None):
+    def start(self, dosbox, batch_lines, display=None, cycles="auto"):
         with open(os.path.join(self.drive, "RUN.BAT"), "w", newline="\r\n") as f:
             f.write("@echo off\n" + "\n".join(batch_lines) + "\n")
         config = os.path.join(self.work, "dosbox.conf")
         with open(config, "w") as f:
-            f.write(CONFIG.format(captures=self.captures, drive=self.drive))
+            f.write(CONFIG.format(captures=self.captures, drive=self.drive, cycles=cycles))
         env = dict(os.environ, HOME=self.home, SDL_AUDIODRIVER="dummy")
         if display is None:
             env["SDL_VIDEODRIVER"] = "dummy"
@@ -178,6 +214,14 @@ class Keyboard:
         self.window = window
         # The pointer in the window, which DOSBox leaves free (autolock=false).
         window.run("mousemove", "--window", window.id, "10", "10")
+
+    def hold(self, key):
+        self.window.focus()
+        self.window.down(key)
+
+    def release(self, key):
+        self.window.focus()
+        self.window.up(key)
 
     def press(self, *keys, hold=HOLD_S):
         self.window.focus()
@@ -262,7 +306,9 @@ class Session:
     def run(self):
         os.makedirs(self.reference, exist_ok=True)
         language = ["--language", "en"] if self.args.english else []
-        subprocess.run([self.args.reference_tool] + language + [self.reference], check=True)
+        death = ["--death"] if self.args.death else []
+        subprocess.run([self.args.reference_tool] + language + death + [self.reference],
+                       check=True)
         self.dosbox.add_file(self.args.game, "VORTELAN.COM")
         self.dosbox.add_file(self.args.probe, "PROBE.COM")
         probe = "probe.com /50" if self.args.fifty_rows else "probe.com"
@@ -296,6 +342,9 @@ class Session:
 
     def play(self):
         k = self.keyboard
+        if self.args.death:
+            self.play_to_death()
+            return
         if self.args.fifty_rows or self.args.english:
             # Straight out: no sound, Escape at the title, Space at the health warning.
             self.wait_for_screen("sound", self.showing("sound"))
@@ -310,8 +359,14 @@ class Session:
         self.wait_for_screen("title", self.showing("title"))
         k.press("space")
         self.wait_for_screen("menu", self.showing("menu"))
+        waves = set(self.captures(".wav"))
         k.press("ctrl", "F6")  # starts the recording
-        time.sleep(0.3)
+        # A busy DOSBox may take the hotkey late, and the jingle must not begin before the
+        # recording does: its file appears as the recording starts.
+        end = time.monotonic() + 10
+        while not set(self.captures(".wav")) - waves and time.monotonic() < end:
+            time.sleep(0.05)
+        time.sleep(0.2)
         k.press("1")
         self.wait_for_screen("play", self.showing("play"))
         k.press("ctrl", "F6")  # ends it
@@ -328,23 +383,96 @@ class Session:
         k.press("space")
 
 
+    def play_to_death(self):
+        """Sound on, the normal game, and Space held from the play screen until the first
+        ring shows; screenshots until the title comes back, then Escape and Space."""
+        k = self.keyboard
+        deaths = death_references(self.reference)
+        self.wait_for_screen("sound", self.showing("sound"))
+        k.press("1")
+        self.wait_for_screen("title", self.showing("title"))
+        k.press("space")
+        self.wait_for_screen("menu", self.showing("menu"))
+        k.press("1")
+        self.wait_for_screen("play", self.showing("play"))
+        k.hold("space")
+        held, kept, places = True, 0, []
+        # Without a coprocessor at DOSBox's usual speed a ring takes several ticks.
+        end = time.monotonic() + 150
+        try:
+            while time.monotonic() < end:
+                path, image = self.screenshot()
+                place = death_place(image, deaths)
+                if place is None and kept == 0:
+                    continue  # still inhaling
+                if held:
+                    k.release("space")
+                    held = False
+                shutil.copy(path, os.path.join(self.out, "death_%03d.png" % kept))
+                kept += 1
+                places.append(place)
+                if place == len(deaths) - 1:
+                    break
+        finally:
+            if held:
+                k.release("space")
+        self.note("death: %d screenshots, at %s" % (kept, places))
+        k.press("Escape")
+        self.wait_for_screen("warning", self.showing("warning"))
+        k.press("space")
+
+
 # --- Checks -------------------------------------------------------------------------------
 
+def screen_differences(args, name):
+    shot = os.path.join(args.out, name + ".png")
+    if not os.path.exists(shot):
+        return ["%s: no screenshot" % name]
+    count, box = images.differences(images.read(shot), images.read(
+        os.path.join(args.out, "reference", name + ".ppm")))
+    print("%s: %d pixels differ%s" % (name, count, " in %s" % (box,) if box else ""))
+    if count:
+        return ["%s: %d pixels differ from the reference, within %s" % (name, count, box)]
+    return []
+
+
+def check_death(args):
+    """The screenshots of the death: each one a screen of the model's death, in order, at
+    least three rings among them, and the last one the title."""
+    deaths = death_references(os.path.join(args.out, "reference"))
+    if len(deaths) <= RINGS + CAPTIONS:
+        return ["the model's death has only %d screens" % len(deaths)]
+    shots = sorted(f for f in os.listdir(args.out) if f.startswith("death_") and
+                   f.endswith(".png"))
+    places = [death_place(images.read(os.path.join(args.out, f)), deaths) for f in shots]
+    print("death: screenshots at %s of the model's %d screens" % (places, len(deaths)))
+    bad = ["%s is no screen of the death" % f for f, p in zip(shots, places) if p is None]
+    known = [p for p in places if p is not None]
+    if known != sorted(known):
+        bad.append("the death's screens came out of order")
+    rings = set(p for p in known if p < RINGS)
+    if len(rings) < 3:
+        bad.append("%d rings seen, not 3 or more" % len(rings))
+    if not places or places[-1] != len(deaths) - 1:
+        bad.append("the title did not come back after the death")
+    return bad
+
+
 def check_screens(args):
+    if args.death:
+        bad = check_death(args)
+        for name in ["sound", "title", "menu", "play", "warning"]:
+            bad += screen_differences(args, name)
+        if bad:
+            fail("; ".join(bad))
+        print("OK: the screens are the reference's, the death's included")
+        return
     short = args.fifty_rows or args.english
     names = ["sound", "title", "warning"] if short else \
         ["sound", "title", "menu", "play", "warning"]
     bad = []
     for name in names:
-        shot = os.path.join(args.out, name + ".png")
-        if not os.path.exists(shot):
-            bad.append("%s: no screenshot" % name)
-            continue
-        count, box = images.differences(images.read(shot), images.read(
-            os.path.join(args.out, "reference", name + ".ppm")))
-        print("%s: %d pixels differ%s" % (name, count, " in %s" % (box,) if box else ""))
-        if count:
-            bad.append("%s: %d pixels differ from the reference, within %s" % (name, count, box))
+        bad += screen_differences(args, name)
     if not short:
         # The score depends on how many ticks Space was held, which xdotool cannot fix; the
         # screen has to be the model's after a puff of some length.
@@ -469,20 +597,21 @@ def check_exit(args):
     print("before: %s\nafter:  %s" % (before, after))
     if args.fifty_rows and before.get("ROWS") != "50":
         bad.append("the probe could not set 50 rows: %s" % before.get("ROWS"))
-    for key in ("VECTOR9", "MODE", "ROWS"):
+    for key in ("VECTOR9", "VECTOR75", "MODE", "ROWS"):
         if before.get(key) != after.get(key):
             bad.append("%s was %s before the game and %s after it"
                        % (key, before.get(key), after.get(key)))
     if bad:
         fail("; ".join(bad))
-    print("OK: exit code 0; vector 9, mode and rows as they were")
+    print("OK: exit code 0; vectors 9 and 75h, mode and rows as they were")
 
 
 def run_helpers(args):
     with Scratch("dosbox-helpers") as work:
         dosbox = DosBox(work)
         dosbox.add_file(args.program, "HELPERS.COM")
-        dosbox.start(args.dosbox, ["helpers.com HELPERS.BIN"] + errorlevel_chain("EXIT.TXT"))
+        dosbox.start(args.dosbox, ["helpers.com HELPERS.BIN"] + errorlevel_chain("EXIT.TXT"),
+                     cycles=args.cycles)
         try:
             if not dosbox.wait(120):
                 fail("DOSBox did not finish within 120 s")
@@ -510,6 +639,10 @@ def main():
                         help="start the game from a 50-row text screen, and leave at once")
     parser.add_argument("--english", action="store_true",
                         help="start the game with /EN, and leave at once")
+    parser.add_argument("--death", action="store_true",
+                        help="play a game until the figure dies, then leave")
+    parser.add_argument("--cycles", default="auto",
+                        help="DOSBox's speed for helpers (auto, max or fixed N)")
     args = parser.parse_args()
     if args.command == "session":
         shutil.rmtree(args.out, ignore_errors=True)

@@ -74,6 +74,46 @@ inline constexpr MemoryCase memory_cases[] =
         {MemoryOp::move, 16, 0, 8, 0},                                  // apart
 };
 
+constexpr std::uint64_t bits_of(double x) {
+  return __builtin_bit_cast(std::uint64_t, x);
+}
+
+// Double operations answered by the runtime: each sum, difference and product of every pair
+// of these, and each one truncated to an integer. The edges of the format, the numbers that
+// the game meets, and a sum that lies halfway between two doubles (2^52 + 1 and 0.5).
+inline constexpr std::uint64_t double_operands[] = {
+    0x0000000000000000ull,  // +0
+    0x8000000000000000ull,  // -0
+    0x0000000000000001ull,  // the smallest subnormal
+    0x000FFFFFFFFFFFFFull,  // the largest subnormal
+    0x0010000000000000ull,  // the smallest normal number
+    0x7FEFFFFFFFFFFFFFull,  // the largest finite number
+    0xFFF0000000000000ull,  // -infinity
+    0x7FF8000000000000ull,  // a NaN
+    bits_of(1.0),
+    bits_of(0.5),
+    bits_of(-(1.0 - 0x1p-53)),
+    bits_of(0x1p52 + 1),
+    bits_of(0x1p31 - 1),
+    bits_of(-0x1p31),
+    bits_of(0x1p31),
+    bits_of(65535.0),
+    bits_of(3.141592654 / 180),
+    bits_of(383 * (3.141592654 / 180)),
+    bits_of(74.0),
+    bits_of(-42.0),
+    bits_of(-4.1020685e-10),  // a sine close to zero
+    bits_of(36.0 - 0x1p-47),  // just below 36
+};
+
+// Integers converted to doubles.
+inline constexpr std::int32_t converted_integers[] = {
+    0, 1, -1, 383, 65535, -32768, 0x01000001, 0x7FFFFFFF, INT32_MIN, -0x7FFFFFC1,
+};
+
+// The coprocessor's error interrupt, whose handler the program takes while it uses one.
+inline constexpr std::uint8_t coprocessor_error_vector = 0x75;
+
 // sine and cosine of n degrees, with the game's degree, for n up to a little past the death
 // ring's last angle of 383.
 inline constexpr int math_angles = 401;

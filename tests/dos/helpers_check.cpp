@@ -1,5 +1,7 @@
-// Compares what the DOS build's runtime and math answered under DOSBox (the file that
-// helpers.com wrote, named by VORTELAN_DOS_HELPERS) with the host's answers to the same cases.
+// Compares what the DOS build's runtime and math answered under DOSBox (the file that a
+// helpers program wrote, named by VORTELAN_DOS_HELPERS) with the host's answers to the same
+// cases. VORTELAN_DOS_COPROCESSOR says whether that program was to use the coprocessor
+// (1: DOSBox always has one) or to compute in software (0).
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "game/animations.hpp"
 #include "helper_cases.hpp"
 #include "machine/math.hpp"
+#include "sse2.hpp"
 
 namespace vortelan::dos_test {
 namespace {
@@ -52,19 +56,26 @@ class Answers {
 constexpr std::size_t unsigned_size = std::size(unsigned_divisions) * 4 * sizeof(std::uint64_t);
 constexpr std::size_t signed_size = std::size(signed_divisions) * 4 * sizeof(std::int64_t);
 constexpr std::size_t memory_size = std::size(memory_cases) * memory_buffer_size;
+constexpr std::size_t operands = std::size(double_operands);
+constexpr std::size_t doubles_size = operands * operands * 3 * sizeof(double) +
+                                     operands * sizeof(std::int32_t) +
+                                     std::size(converted_integers) * sizeof(double);
 constexpr std::size_t math_size = math_angles * 2 * sizeof(double);
 constexpr std::size_t ring_size = ring_indices * ring_radii * ring_pushes * sizeof(RingPoint);
+constexpr std::size_t coprocessor_size = 1 + 3 * 2 * sizeof(std::uint16_t);
 
 constexpr std::size_t signed_offset = unsigned_size;
 constexpr std::size_t memory_offset = signed_offset + signed_size;
-constexpr std::size_t math_offset = memory_offset + memory_size;
+constexpr std::size_t doubles_offset = memory_offset + memory_size;
+constexpr std::size_t math_offset = doubles_offset + doubles_size;
 constexpr std::size_t ring_offset = math_offset + math_size;
+constexpr std::size_t coprocessor_offset = ring_offset + ring_size;
 
 class DosHelpers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(answers().loaded()) << "no answers: set VORTELAN_DOS_HELPERS to helpers.com's file";
-    ASSERT_EQ(answers().size(), ring_offset + ring_size);
+    ASSERT_EQ(answers().size(), coprocessor_offset + coprocessor_size);
   }
   static Answers& answers() { return Answers::get(); }
 };
@@ -111,12 +122,52 @@ TEST_F(DosHelpers, MemoryRoutinesMatchTheHost) {
   }
 }
 
+// Bit for bit, whichever way the program computed them: IEEE doubles leave no choice.
+TEST_F(DosHelpers, DoubleOperationsMatchTheHost) {
+  answers().seek(doubles_offset);
+  const auto hex = [](std::uint64_t b) { return ::testing::Message() << std::hex << b; };
+  for (const std::uint64_t a : double_operands) {
+    for (const std::uint64_t b : double_operands) {
+      SCOPED_TRACE(hex(a) << " and " << hex(b));
+      EXPECT_EQ(answers().next<std::uint64_t>(), sse2::add(a, b)) << "sum";
+      EXPECT_EQ(answers().next<std::uint64_t>(), sse2::subtract(a, b)) << "difference";
+      EXPECT_EQ(answers().next<std::uint64_t>(), sse2::multiply(a, b)) << "product";
+    }
+  }
+  for (const std::uint64_t a : double_operands) {
+    EXPECT_EQ(answers().next<std::int32_t>(), sse2::truncate(a)) << "truncated " << hex(a);
+  }
+  for (const std::int32_t n : converted_integers) {
+    EXPECT_EQ(answers().next<std::uint64_t>(), sse2::from_int(n)) << "converted " << n;
+  }
+}
+
+// With a coprocessor the program holds its error interrupt while it runs and gives it back
+// at the end; without one it leaves the vector alone.
+TEST_F(DosHelpers, CoprocessorVectorGivenBack) {
+  const char* expected = std::getenv("VORTELAN_DOS_COPROCESSOR");
+  ASSERT_NE(expected, nullptr) << "set VORTELAN_DOS_COPROCESSOR to 1 or 0";
+  const bool coprocessor = std::string(expected) == "1";
+  answers().seek(coprocessor_offset);
+  EXPECT_EQ(answers().next<std::uint8_t>(), coprocessor ? 1 : 0) << "uses the coprocessor";
+  struct Vector {
+    std::uint16_t segment, offset;
+    bool operator==(const Vector&) const = default;
+  };
+  const auto before = answers().next<Vector>();
+  const auto during = answers().next<Vector>();
+  const auto after = answers().next<Vector>();
+  EXPECT_EQ(during != before, coprocessor) << "the vector was taken during the run";
+  EXPECT_TRUE(after == before) << "the vector was given back";
+}
+
 double unit_in_last_place(double x) {
   return std::nextafter(std::fabs(x), HUGE_VAL) - std::fabs(x);
 }
 
-// The coprocessor rounds its 64-bit result to double once more, so a value may be one unit
-// in the last place from the C library's.
+// The coprocessor rounds its 64-bit result to double once more, and the software routines
+// are within one unit of the exact value, so a value may be one unit in the last place from
+// the C library's.
 TEST_F(DosHelpers, SineAndCosineWithinOneUnitInTheLastPlace) {
   answers().seek(math_offset);
   for (int n = 0; n < math_angles; ++n) {

@@ -1,5 +1,6 @@
-// probe [/50] FILE: writes the handler on interrupt 9 and the video mode to FILE, as
-//   VECTOR9=ssss:oooo MODE=mm ROWS=rr
+// probe [/50] FILE: writes the handlers on interrupt 9 (the keyboard) and 75h (the
+// coprocessor's errors) and the video mode to FILE, as
+//   VECTOR9=ssss:oooo VECTOR75=ssss:oooo MODE=mm ROWS=rr
 // so that a test can compare the machine before and after the game. /50 first switches the
 // text screen to 50 rows (43 on an EGA), so that the game starts from a mode other than the
 // usual one. Exit code 0, or 2 for a bad command line, 3 when the file cannot be written.
@@ -59,17 +60,22 @@ extern "C" [[noreturn]] void dos_main() {
   }
 
   const dos::Vector vector9 = dos::get_vector(9);
+  const dos::Vector vector75 = dos::get_vector(0x75);
   Registers r;
   r.eax = 0x0F00;
   dos::interrupt<0x10>(r);
   const std::uint8_t mode = r.al() & 0x7F;
   const std::uint8_t rows_less_one = dos::far_byte(0x40, 0x84);
 
-  char line[64];
+  char line[80];
   char* p = put_text(line, "VECTOR9=");
   p = put_hex(p, vector9.segment, 4);
   *p++ = ':';
   p = put_hex(p, vector9.offset, 4);
+  p = put_text(p, " VECTOR75=");
+  p = put_hex(p, vector75.segment, 4);
+  *p++ = ':';
+  p = put_hex(p, vector75.offset, 4);
   p = put_text(p, " MODE=");
   p = put_hex(p, mode, 2);
   p = put_text(p, " ROWS=");

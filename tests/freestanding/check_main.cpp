@@ -26,6 +26,7 @@ class SilentPc final : public vortelan::Pc {
   void video_memory_written() override { drawn_ = true; }
   void poll() override { std::_Exit(drawn_ && mode_.number == 5 ? 0 : 1); }
   [[noreturn]] void dos_terminate(std::uint8_t code) override { std::_Exit(code); }
+  void game_finished(std::uint16_t, std::uint32_t) override {}
 
  private:
   vortelan::VideoMode mode_{3, 25};

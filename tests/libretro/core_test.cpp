@@ -113,10 +113,11 @@ TEST(LibretroCore, DescribesItselfToTheFrontend) {
 
   // Every button the game reads is named after the key it stands for.
   const std::pair<unsigned, const char*> named[] = {
-      {RETRO_DEVICE_ID_JOYPAD_B, "Space"}, {RETRO_DEVICE_ID_JOYPAD_R2, "Space"},
-      {RETRO_DEVICE_ID_JOYPAD_Y, "1"},     {RETRO_DEVICE_ID_JOYPAD_LEFT, "1"},
-      {RETRO_DEVICE_ID_JOYPAD_X, "2"},     {RETRO_DEVICE_ID_JOYPAD_RIGHT, "2"},
-      {RETRO_DEVICE_ID_JOYPAD_A, "Esc"},   {RETRO_DEVICE_ID_JOYPAD_SELECT, "Esc"}};
+      {RETRO_DEVICE_ID_JOYPAD_B, "Space"},    {RETRO_DEVICE_ID_JOYPAD_R2, "Space"},
+      {RETRO_DEVICE_ID_JOYPAD_Y, "1"},        {RETRO_DEVICE_ID_JOYPAD_LEFT, "1"},
+      {RETRO_DEVICE_ID_JOYPAD_X, "2"},        {RETRO_DEVICE_ID_JOYPAD_RIGHT, "2"},
+      {RETRO_DEVICE_ID_JOYPAD_A, "Esc"},      {RETRO_DEVICE_ID_JOYPAD_SELECT, "Esc"},
+      {RETRO_DEVICE_ID_JOYPAD_START, "Space"}};
   ASSERT_EQ(core.descriptors.size(), std::size(named));
   for (const auto& [id, key] : named) {
     bool found = false;
@@ -187,10 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Filter, SessionAgainstHeadless, ::testing::Bool(),
 TEST(LibretroCore, ReadsThePadInOneMaskOrInAFixedOrder) {
   // With bitmasks the pad is one read a frame; without, these buttons in this order, which a
   // recorded input movie relies on.
-  const std::vector<unsigned> order = {RETRO_DEVICE_ID_JOYPAD_B,      RETRO_DEVICE_ID_JOYPAD_Y,
-                                       RETRO_DEVICE_ID_JOYPAD_SELECT, RETRO_DEVICE_ID_JOYPAD_LEFT,
-                                       RETRO_DEVICE_ID_JOYPAD_RIGHT,  RETRO_DEVICE_ID_JOYPAD_A,
-                                       RETRO_DEVICE_ID_JOYPAD_X,      RETRO_DEVICE_ID_JOYPAD_R2};
+  const std::vector<unsigned> order = {
+      RETRO_DEVICE_ID_JOYPAD_B,     RETRO_DEVICE_ID_JOYPAD_Y,    RETRO_DEVICE_ID_JOYPAD_SELECT,
+      RETRO_DEVICE_ID_JOYPAD_START, RETRO_DEVICE_ID_JOYPAD_LEFT, RETRO_DEVICE_ID_JOYPAD_RIGHT,
+      RETRO_DEVICE_ID_JOYPAD_A,     RETRO_DEVICE_ID_JOYPAD_X,    RETRO_DEVICE_ID_JOYPAD_R2};
   std::vector<std::vector<int>> titles;
   for (const bool bitmasks : {true, false}) {
     Frontend core(bitmasks);
@@ -245,6 +246,25 @@ TEST(LibretroCore, EveryMappedButtonAndKeyReachesTheGame) {
     EXPECT_EQ(core.screen() != question, c.answers)
         << "buttons " << c.buttons << ", key " << c.keycode;
   }
+}
+
+// In a frontend, Start is the pad's way on from the title, as Space is the keyboard's: the
+// mode menu it brings is the one Space brings, and unlike the title.
+TEST(LibretroCore, StartAtTheTitleMovesOnToTheModeMenuAsSpaceDoes) {
+  std::vector<std::vector<int>> screens;
+  std::vector<int> title;
+  for (const unsigned button : {RETRO_DEVICE_ID_JOYPAD_START, RETRO_DEVICE_ID_JOYPAD_B}) {
+    Frontend core;
+    core.run(0, 18);
+    core.press(pad_x);  // no sound
+    core.run(0, 200);   // the title, its zoom done
+    title = core.screen();
+    core.press(bit(button));
+    core.run(0, 30);
+    screens.push_back(core.screen());
+  }
+  EXPECT_NE(screens[0], title);
+  EXPECT_EQ(screens[0], screens[1]);
 }
 
 TEST(LibretroCore, EscapeOnThePadAndTheKeyboardEndsTheProgram) {

@@ -43,7 +43,7 @@ TEST(LibretroInput, EachButtonIsTheKeyOfTheOtherHostsPads) {
       {RETRO_DEVICE_ID_JOYPAD_RIGHT, GameKey::two},
       {RETRO_DEVICE_ID_JOYPAD_A, GameKey::escape},
       {RETRO_DEVICE_ID_JOYPAD_SELECT, GameKey::escape},
-      {RETRO_DEVICE_ID_JOYPAD_START, std::nullopt},
+      {RETRO_DEVICE_ID_JOYPAD_START, GameKey::space},  // the frontend's pad only
       {RETRO_DEVICE_ID_JOYPAD_UP, std::nullopt},
       {RETRO_DEVICE_ID_JOYPAD_DOWN, std::nullopt},
       {RETRO_DEVICE_ID_JOYPAD_L, std::nullopt},

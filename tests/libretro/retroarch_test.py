@@ -232,6 +232,43 @@ class ScriptedSession(unittest.TestCase):
             self.assertGreater(sum(1 for s in expected if abs(s) > 1000), 48000)
 
 
+class PadStart(unittest.TestCase):
+    """The RetroPad's Start at the title moves on to the mode menu, as Space does: through a
+    BSV movie, the frames before and after it are the headless host's title and menu."""
+
+    def test_start_at_the_title_brings_the_mode_menu(self):
+        # Frame n begins at n / 60 s: 1 (sound on) at frame 18, Start at frame 300; a headless
+        # shot at the start of frame n is the picture that frame n - 1 returns.
+        pressed = {**{n: 1 << Y for n in range(18, 21)},
+                   **{n: 1 << START for n in range(300, 303)}}
+        buttons = [pressed.get(n, 0) for n in range(420)]
+        with Scratch("retroarch") as folder:
+            script = os.path.join(folder, "start.script")
+            with open(script, "w", encoding="utf-8") as f:
+                f.write("300 down 1\n350 up 1\n4900 shot title\n"
+                        "5000 down space\n5050 up space\n6600 shot menu\n6700 end\n")
+            shots = os.path.join(folder, "shots")
+            headless_run(folder, script, "--shots", shots)
+            movie = os.path.join(folder, "start.bsv")
+            with open(movie, "wb") as f:
+                f.write(b"BSV1" + struct.pack("<III", 0, 0, 0))
+                f.write(struct.pack(f"<{len(buttons)}h", *buttons))
+            retroarch = RetroArch(folder)
+            try:
+                retroarch.start(f"--bsvplay={movie}", f"--max-frames={len(buttons)}")
+                self.assertEqual(retroarch.wait(), 0, retroarch.log())
+            finally:
+                retroarch.close()
+            keys = log_numbers(retroarch.log(), KEY_LINE)
+            self.assertIn(300, [frame for _, frame, byte in keys if byte == 0x39], keys)
+            frames = video_frames(retroarch.record)
+            title = images.read(os.path.join(shots, "title.png")).rgb
+            menu = images.read(os.path.join(shots, "menu.png")).rgb
+            self.assertNotEqual(title, menu)
+            self.assertEqual(frames[293], title)
+            self.assertEqual(frames[395], menu)
+
+
 # The core's account of itself, by the frontend's run (the recorded frame) and the session's
 # frame: (run, frame, byte) and (run, at frame, back to frame).
 KEY_LINE = r"\[Vortelan\] run (\d+), frame (\d+): key byte (0x[0-9A-F]{2})"

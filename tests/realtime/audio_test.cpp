@@ -223,5 +223,35 @@ TEST(AudioRenderer, KeepsChangesMadeWhileTheRingIsFull) {
   EXPECT_NEAR(edges.back().sample - (ms(700) - ms(10)) * rate / 1e9, 0, rate * 0.02);
 }
 
+// The menu's volume and filter reach the device's next samples while a tone sounds.
+TEST(AudioRenderer, ALoudnessOrFilterChosenWhileATonePlaysIsHeardAtOnce) {
+  AudioRenderer renderer(model::SpeakerFilter::off, 1.0f, callback_samples);
+  std::int16_t buffer[callback_samples];
+  renderer.fill(buffer, callback_samples, ms(10));
+  renderer.post({ms(10), 2386});  // 500 Hz
+  const auto loudest = [&](std::uint64_t now) {
+    int most = 0;
+    for (int i = 0; i < 8; ++i) {
+      renderer.fill(buffer, callback_samples, now + i * callback_ns);
+      for (const std::int16_t sample : buffer) most = std::max(most, std::abs(int{sample}));
+    }
+    return most;
+  };
+  const int full = loudest(ms(20));
+  EXPECT_GT(full, 10'000);
+  renderer.set_volume(0.3f);
+  EXPECT_NEAR(loudest(ms(60)), 0.3 * full, 100);
+  // The small speaker's band takes the square wave's flat tops off: it rings, and then no
+  // sample stays at the top for long.
+  renderer.set_filter(model::SpeakerFilter::on);
+  loudest(ms(100));
+  renderer.fill(buffer, callback_samples, ms(140));
+  const int top = *std::max_element(buffer, buffer + callback_samples);
+  const auto at_top = std::count(buffer, buffer + callback_samples, top);
+  EXPECT_LT(at_top, 5) << "still a square wave";
+  renderer.set_volume(0.0f);
+  EXPECT_EQ(loudest(ms(150)), 0);
+}
+
 }  // namespace
 }  // namespace vortelan::realtime

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "support/screen_text.hpp"
+
 namespace vortelan::testing {
 
 namespace {
@@ -26,6 +28,8 @@ class FakeWindow final : public realtime::Window {
       : system_(system), events_(events) {}
 
   void show(const picture::IndexedScreen& frame) override { system_.shown = frame; }
+  void set_style(const realtime::PictureStyle& style) override { system_.style = style; }
+  void want_pointer(bool wanted) override { system_.pointer_wanted = wanted; }
   void set_title(const std::string& title) override {
     system_.titles.push_back(ms_text(fake_now) + " " + title);
   }
@@ -156,6 +160,7 @@ std::unique_ptr<realtime::Window> FakeSystem::open_window(const realtime::Window
   }
   fullscreen = asked.fullscreen;
   windowed = asked.size;
+  style = asked.style;
   return std::make_unique<FakeWindow>(*this, events);
 }
 
@@ -204,6 +209,34 @@ bool FakeSystem::Files::write_settings(const std::string& path, std::string_view
   return true;
 }
 
+scores::ScoresRead FakeSystem::Files::read_scores(const std::string& path) {
+  if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end()) {
+    return {scores::ScoresRead::Outcome::unreadable, "Permission denied"};
+  }
+  const auto found = text.find(path);
+  if (found == text.end()) return {scores::ScoresRead::Outcome::missing, {}};
+  return {scores::ScoresRead::Outcome::read, found->second};
+}
+
+bool FakeSystem::Files::write_scores(const std::string& path, std::string_view written,
+                                     std::string&) {
+  text[path] = std::string(written);
+  return true;
+}
+
+bool FakeSystem::Files::rename_file(const std::string& from, const std::string& to,
+                                    std::string& error) {
+  const auto found = text.find(from);
+  if (found == text.end() || text.count(to) != 0 || renames_refused) {
+    error = "cannot rename " + from + " to " + to;
+    return false;
+  }
+  text[to] = found->second;
+  text.erase(found);
+  renames.push_back(from + " -> " + to);
+  return true;
+}
+
 std::string FakeSystem::Files::screenshot_folder(std::string& error) {
   if (screenshots.empty()) error = "no pictures folder here";
   return screenshots;
@@ -224,8 +257,23 @@ std::unique_ptr<realtime::SessionRecorder> FakeSystem::Files::record_to_file(
   return std::make_unique<realtime::SessionRecorder>(memory_sink(recording), path);
 }
 
+realtime::Played play_recorded(FakeSystem& system, const realtime::Settings& run) {
+  std::string error;
+  auto recorder = system.memory().record_to_file("session.txt", error);
+  realtime::TimingLog log(nullptr);
+  return realtime::play_in_window(system, run, run, recorder.get(), log);
+}
+
 std::unique_ptr<realtime::RecordingSink> memory_sink(std::string& text) {
   return std::make_unique<MemorySink>(text);
+}
+
+std::string text_at_row(const picture::IndexedScreen& picture, int row, int first_column,
+                        int columns, std::uint8_t ink) {
+  std::string text = read_picture_text(picture.data(), first_column * 8, row * 8, columns, ink);
+  const auto first = text.find_first_not_of(' ');
+  if (first == text.npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::vector<std::string> keys_in(const std::string& recording) {

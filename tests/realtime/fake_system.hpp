@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/realtime/system.hpp"
+#include "host/realtime/windowed_main.hpp"
 
 namespace vortelan::testing {
 
@@ -43,6 +44,8 @@ class FakeSystem final : public realtime::System {
   std::vector<std::string> titles;  // each title set, in order, after its time: "500.000 VORTELAN"
   bool fullscreen = false;
   int fullscreen_toggles = 0;
+  realtime::PictureStyle style;  // the window's, as last set
+  bool pointer_wanted = false;
   std::optional<realtime::WindowSize> windowed;  // what the window says of its size
   picture::IndexedScreen shown{};                // the last picture shown
   bool display_opened = false;
@@ -90,14 +93,22 @@ class FakeSystem::Files final : public realtime::SystemFiles {
   std::map<std::string, std::string> text;                 // by path
   std::map<std::string, picture::IndexedScreen> pictures;  // PNGs written, by path
   std::string settings_file = "cfg/settings.conf";         // "" for none
-  std::string screenshots = "shots";                       // "" for none to be had
-  std::tm time{};                                          // the local time
+  std::string scores_file = "data/scores";                 // "" for none
+  std::vector<std::string> unreadable;                     // paths that cannot be read
+  std::vector<std::string> renames;                        // "FROM -> TO", in order
+  bool renames_refused = false;
+  std::string screenshots = "shots";  // "" for none to be had
+  std::tm time{};                     // the local time
   bool settings_unwritable = false;
   std::string recording;  // what the recording holds, once finished or not
 
   std::string settings_path() override { return settings_file; }
   realtime::SettingsFileRead read_settings(const std::string& path) override;
   bool write_settings(const std::string& path, std::string_view text, std::string& error) override;
+  std::string scores_path() override { return scores_file; }
+  scores::ScoresRead read_scores(const std::string& path) override;
+  bool write_scores(const std::string& path, std::string_view text, std::string& error) override;
+  bool rename_file(const std::string& from, const std::string& to, std::string& error) override;
   std::string screenshot_folder(std::string& error) override;
   std::string path_in(const std::string& folder, const std::string& name) override {
     return folder + "/" + name;
@@ -111,10 +122,19 @@ class FakeSystem::Files final : public realtime::SystemFiles {
                                                             std::string& error) override;
 };
 
+// Plays on the system until its window closes, with the settings given for the run and
+// stored, its session recorded into system.memory().recording.
+realtime::Played play_recorded(FakeSystem& system, const realtime::Settings& run = {});
+
 // A recording's sink that keeps what it is given in text, as a file would hold it.
 std::unique_ptr<realtime::RecordingSink> memory_sink(std::string& text);
 
 // The game's bytes in a recording, as "TIME down KEY" lines, the header and end left out.
 std::vector<std::string> keys_in(const std::string& recording);
+
+// The text on a row of a picture (0 to 24), its columns from the first given read in the
+// colour given, as UTF-8 with the spaces at its ends left off.
+std::string text_at_row(const picture::IndexedScreen& picture, int row, int first_column = 0,
+                        int columns = 40, std::uint8_t ink = 3);
 
 }  // namespace vortelan::testing

@@ -34,7 +34,7 @@ TEST(KeyInput, TheKeypadExtendedKeysAndOtherKeysSendNothing) {
         KeyPlace{0x1E, false}, KeyPlace{0x1C, false}, KeyPlace{0x38, false}}) {
     keys.key(down(place), bytes);
     keys.key(up(place), bytes);
-    EXPECT_EQ(KeyInput::game_key_at(place), std::nullopt) << int(place.code);
+    EXPECT_EQ(keys.game_key_at(place), std::nullopt) << int(place.code);
   }
   EXPECT_TRUE(bytes.empty());
 }
@@ -50,6 +50,11 @@ TEST(KeyInput, TheWindowsOwnKeysActOnceAPress) {
       {down({0x1C, true}, true), HostAction::toggle_fullscreen},   // Alt+keypad Enter
       {down({0x58, false}), HostAction::screenshot},               // F12
       {down({0x58, false}, true), HostAction::screenshot},         // Alt+F12
+      {down({0x3B, false}), HostAction::menu},                     // F1
+      {down({0x19, false}), HostAction::pause},                    // P
+      {down({0x45, true}), HostAction::pause},                     // Pause
+      {down({0x45, false}), HostAction::none},                     // Num Lock
+      {down({0x19, false}, false, true), HostAction::none},        // P held
       {down({0x57, false}, false, true), HostAction::none},        // a repeat
       {down({0x1C, false}, true, true), HostAction::none},
       {down({0x58, false}, false, true), HostAction::none},
@@ -61,6 +66,28 @@ TEST(KeyInput, TheWindowsOwnKeysActOnceAPress) {
     EXPECT_EQ(KeyInput::host_action(c.event), c.action)
         << int(c.event.place.code) << (c.event.alt ? " with Alt" : "");
   }
+}
+
+// Keys given to the game's keys play them with the game's own codes, so that a recording
+// replays the same on any keyboard; the keys they had before play nothing.
+TEST(KeyInput, KeysGivenToTheGamesKeysSendThoseKeysCodes) {
+  KeyInput keys;
+  KeyMap places = default_key_map();
+  places[keys::index_of(keys::GameKey::space)] = {0x10, false};  // Q
+  places[keys::index_of(keys::GameKey::escape)] = {0x48, true};  // the up arrow
+  keys.set_places(places);
+  Bytes bytes;
+  keys.key(down({0x39, false}), bytes);
+  keys.key(up({0x39, false}), bytes);
+  keys.key(down({0x01, false}), bytes);
+  keys.key(up({0x01, false}), bytes);
+  EXPECT_TRUE(bytes.empty());
+  keys.key(down({0x10, false}), bytes);
+  keys.key(down({0x48, true}), bytes);
+  keys.key(up({0x10, false}), bytes);
+  keys.key(up({0x48, true}), bytes);
+  keys.key(down({0x02, false}), bytes);
+  EXPECT_EQ(bytes, (Bytes{0x39, 0x01, 0xB9, 0x81, 0x02}));
 }
 
 TEST(KeyInput, LettingGoOfEverythingBreaksEachHeldKeyOnceAndTheirLateReleasesSendNothing) {

@@ -83,5 +83,67 @@ TEST(Layout, TheLargestFittingScaleLeavesRoomForATitleBar) {
   EXPECT_EQ(largest_fitting_scale(300, 180, Aspect::four_by_three), 1);
 }
 
+// Filling the window, the picture is as large as the window takes at its shape, centred.
+TEST(Layout, FillingTheWindowTakesAllItCanAtTheShape) {
+  const PictureStyle fill_43{Aspect::four_by_three, Scaling::fill, false};
+  const PictureStyle fill_square{Aspect::square, Scaling::fill, false};
+  struct Case {
+    int width, height;
+    PictureStyle style;
+    Layout expected;
+  };
+  const Case cases[] = {
+      {1920, 1080, fill_43, {240, 0, 1440, 1080}},
+      {1920, 1080, fill_square, {96, 0, 1728, 1080}},
+      {1000, 1000, fill_43, {0, 125, 1000, 750}},
+      {700, 1000, fill_square, {0, 281, 700, 437}},
+      {960, 720, fill_43, {0, 0, 960, 720}},
+      // Sharp, it is the whole multiple as before.
+      {1920, 1080, PictureStyle{}, {320, 60, 1280, 960}},
+  };
+  for (const Case& c : cases) {
+    const Layout layout = fit(c.width, c.height, c.style);
+    EXPECT_EQ(layout.x, c.expected.x) << c.width << "x" << c.height;
+    EXPECT_EQ(layout.y, c.expected.y) << c.width << "x" << c.height;
+    EXPECT_EQ(layout.width, c.expected.width) << c.width << "x" << c.height;
+    EXPECT_EQ(layout.height, c.expected.height) << c.width << "x" << c.height;
+  }
+}
+
+// Every window pixel of the picture is the picture's pixel whose block it is in, at any size,
+// and none outside it is.
+TEST(Layout, AWindowsPixelIsThePicturesPixelDrawnThere) {
+  for (const Layout layout :
+       {fit(1920, 1080, PictureStyle{Aspect::four_by_three, Scaling::fill}),
+        fit(1000, 700, PictureStyle{Aspect::square, Scaling::fill}),
+        fit(960, 720, Aspect::four_by_three), fit(200, 150, Aspect::square)}) {
+    for (int i = 0; i < 320; ++i) {
+      for (int c = layout.column(i); c < layout.column(i + 1); ++c) {
+        ASSERT_EQ(layout.picture_point(c, layout.y)->x, i) << layout.width;
+      }
+    }
+    for (int j = 0; j < 200; ++j) {
+      for (int r = layout.row(j); r < layout.row(j + 1); ++r) {
+        ASSERT_EQ(layout.picture_point(layout.x, r)->y, j) << layout.height;
+      }
+    }
+    EXPECT_EQ(layout.picture_point(layout.x - 1, layout.y), std::nullopt);
+    EXPECT_EQ(layout.picture_point(layout.x, layout.y + layout.height), std::nullopt);
+    EXPECT_EQ(layout.picture_point(layout.x + layout.width, layout.y), std::nullopt);
+  }
+}
+
+TEST(Layout, ScanlinesShowFromTwiceThePicturesHeight) {
+  const PictureStyle with{Aspect::square, Scaling::sharp, true};
+  EXPECT_FALSE(scanlines_shown(with, fit(320, 200, with)));
+  EXPECT_FALSE(scanlines_shown(with, fit(639, 399, with)));
+  EXPECT_TRUE(scanlines_shown(with, fit(640, 400, with)));
+  EXPECT_FALSE(scanlines_shown(PictureStyle{}, fit(1280, 960, PictureStyle{})));
+  const Layout layout = fit(1920, 1080, with);
+  EXPECT_FALSE(darkened_row(layout, layout.y));
+  EXPECT_TRUE(darkened_row(layout, layout.y + 1));
+  EXPECT_FALSE(darkened_row(layout, layout.y + 2));
+}
+
 }  // namespace
 }  // namespace vortelan::realtime

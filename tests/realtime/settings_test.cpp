@@ -19,6 +19,10 @@ TEST(Settings, WhatIsWrittenIsReadBackTheSame) {
   changed.speaker_filter = model::SpeakerFilter::off;
   changed.language = Language::English;
   changed.pause_when_away = false;
+  changed.scaling = Scaling::fill;
+  changed.scanlines = true;
+  changed.keys = {KeyPlace{0x1E, false}, KeyPlace{0x48, true}, KeyPlace{0x39, false},
+                  KeyPlace{0x45, false}};  // A, the up arrow, Space, Num Lock
   for (const Settings& settings : {Settings{}, changed}) {
     Settings read;
     read.scale = 9;  // overwritten by the file's every line
@@ -60,6 +64,17 @@ TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
        "line 1: window takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none"},
       {"window = 0x480\n",
        "line 1: window takes a size WIDTHxHEIGHT of at least 320x200, or 0x0 for none"},
+      {"picture = blurry\n", "line 1: picture takes sharp (whole multiples) or fill (the window)"},
+      {"scanlines = on\n", "line 1: scanlines takes yes or no"},
+      {"key-space = spacebar\n", "line 1: not a key of a PC keyboard: 'spacebar'"},
+      {"key-enter = a\n", "line 1: unknown setting 'key-enter'"},
+      {"key-1 = f12\n", "line 1: 'f12' is one of the window's own keys"},
+      {"key-2 = p\n", "line 1: 'p' is one of the window's own keys"},
+      // Two game keys on one key are told at the later line, or at the one that moved a key
+      // onto another's default.
+      {"key-1 = a\n\nkey-2 = a\n", "line 3: a plays key-1 already"},
+      {"key-2 = a\nkey-1 = a\n", "line 2: a plays key-2 already"},
+      {"key-space = esc\n", "line 1: esc plays key-esc already"},
   };
   for (const Case& c : cases) {
     Settings settings;
@@ -80,6 +95,15 @@ TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
 
 // Whatever became of the file, the game starts; only a file that is missing or understood may
 // be written at the end.
+// The game's keys may change places, as long as no two end on one key.
+TEST(Settings, GameKeysMaySwapPlaces) {
+  Settings settings;
+  std::string error;
+  ASSERT_TRUE(parse_settings("key-space = esc\nkey-esc = space\n", settings, error)) << error;
+  EXPECT_EQ(settings.keys[keys::index_of(keys::GameKey::space)], (KeyPlace{0x01, false}));
+  EXPECT_EQ(settings.keys[keys::index_of(keys::GameKey::escape)], (KeyPlace{0x39, false}));
+}
+
 TEST(Settings, AFileMissingUnreadableOrDamagedStillStartsTheGame) {
   using Outcome = SettingsFileRead::Outcome;
   const std::string path = "/home/a/.config/vortelan/settings.conf";

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "host/realtime/key_input.hpp"
 #include "host/realtime/options.hpp"
 #include "realtime/fake_system.hpp"
 
@@ -88,7 +89,7 @@ TEST(WindowedMain, KeepsWhatThePlayerChangedInTheWindowButNotTheCommandLine) {
   EXPECT_TRUE(system.display_opened && system.display_closed);
   EXPECT_EQ(system.request.size, (WindowSize{640, 400}));
   EXPECT_EQ(system.request.minimum, (WindowSize{320, 200}));
-  EXPECT_EQ(system.request.aspect, Aspect::square);
+  EXPECT_EQ(system.request.style.aspect, Aspect::square);
   Settings kept;
   kept.volume = 50;
   kept.square_pixels = true;
@@ -141,6 +142,79 @@ TEST(WindowedMain, ASettingsFileThatCannotBeWrittenSaysWhyAndTheStatusStands) {
   const Said said = run(system, {});
   EXPECT_EQ(said.status, 0);
   EXPECT_EQ(said.err, "vortelan: cannot write cfg/settings.conf: no room\n");
+}
+
+// Every entry of the menu changed, the game's Space given to Q: each is in the settings file at
+// once, and the next start plays with them.
+TEST(WindowedMain, WhatTheMenuChangesIsKeptAtOnceAndTheNextStartHasIt) {
+  constexpr KeyPlace down{0x50, true}, right{0x4D, true}, q{0x10, false}, escape{0x01, false};
+  FakeSystem system;
+  system.key(500, key_f1, 20);
+  double at = 600;
+  const auto press = [&](KeyPlace place) {
+    system.key(at, place, 20);
+    at += 50;
+  };
+  press(down);
+  press(right);                              // the volume up to 40
+  for (int entry = 0; entry < 6; ++entry) {  // the filter, full screen, the picture, the
+    press(down);                             // pixels, scanlines and the language
+    press(key_enter);
+  }
+  press(down);
+  press(key_enter);  // the keys
+  press(key_enter);  // Space's
+  press(q);
+  std::string written_in_menu;
+  system.at(at,
+            [&](WindowEvents&) { written_in_menu = system.memory().text["cfg/settings.conf"]; });
+  press(escape);
+  press(escape);
+  system.close_at(at + 500);
+  const Said first = run(system, {"--scale", "2"});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.err, "");
+  Settings chosen;
+  chosen.volume = 40;
+  chosen.speaker_filter = model::SpeakerFilter::off;
+  chosen.fullscreen = true;
+  chosen.scaling = Scaling::fill;
+  chosen.square_pixels = true;
+  chosen.scanlines = true;
+  chosen.language = Language::English;
+  chosen.keys[keys::index_of(keys::GameKey::space)] = q;
+  EXPECT_EQ(written_in_menu, format_settings(chosen)) << "the scale given is not kept";
+  EXPECT_EQ(system.memory().text["cfg/settings.conf"], format_settings(chosen));
+  EXPECT_EQ(system.style, (PictureStyle{Aspect::square, Scaling::fill, true}));
+
+  FakeSystem again;
+  again.memory().text["cfg/settings.conf"] = format_settings(chosen);
+  again.key(300, q, 100);
+  again.key(500, key_f1, 20);
+  std::string volume;
+  again.at(600, [&](WindowEvents&) { volume = testing::text_at_row(again.shown, 7, 1, 38); });
+  again.close_at(1'000);
+  const Said second = run(again, {"--record", "session.txt", "--volume", "70"});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(again.request.style, (PictureStyle{Aspect::square, Scaling::fill, true}));
+  EXPECT_TRUE(again.request.fullscreen);
+  EXPECT_EQ(testing::keys_in(again.memory().recording),
+            (std::vector<std::string>{"300.000 down space", "400.000 up space"}));
+  EXPECT_EQ(volume, "VOLUME                        < 70 >") << "in English, the command line's";
+  EXPECT_EQ(again.memory().text["cfg/settings.conf"], format_settings(chosen));
+}
+
+TEST(WindowedMain, ADamagedBestScoresFileIsToldOnceAndSetAside) {
+  FakeSystem system;
+  system.memory().text["data/scores"] = "normal 1 2027-01-02\nnormal\n";
+  system.close_at(500);
+  const Said said = run(system, {});
+  EXPECT_EQ(said.status, 0);
+  EXPECT_EQ(said.err,
+            "vortelan: the best scores in data/scores cannot be understood (line 2: not a score: "
+            "'' (a whole number from 1 to 4294967295)); the file is kept as data/scores.damaged, "
+            "and new scores are started\n");
+  EXPECT_EQ(system.memory().text["data/scores.damaged"], "normal 1 2027-01-02\nnormal\n");
 }
 
 }  // namespace

@@ -31,10 +31,7 @@ constexpr KeyPlace f12{0x58, false};
 Played play(FakeSystem& system, bool pause_when_away = true) {
   Settings run;
   run.pause_when_away = pause_when_away;
-  std::string error;
-  auto recorder = system.memory().record_to_file("session.txt", error);
-  TimingLog log(nullptr);
-  return play_in_window(system, run, run, recorder.get(), log);
+  return testing::play_recorded(system, run);
 }
 
 struct Away {

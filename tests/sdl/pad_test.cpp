@@ -18,6 +18,7 @@
 #include "host/realtime/windowed_main.hpp"
 #include "host/sdl/recording_file.hpp"
 #include "host/sdl/system.hpp"
+#include "realtime/fake_system.hpp"
 #include "support/screen_text.hpp"
 #include "test_files.hpp"
 
@@ -83,12 +84,25 @@ class PlayedWindow final : public realtime::Window {
     std::chrono::milliseconds when;
     Step step;
   };
-  PlayedWindow(std::unique_ptr<realtime::Window> window, std::vector<Timed>& steps)
-      : window_(std::move(window)), steps_(steps) {}
+  // What the window was last given to show, and the titles it was given.
+  struct Seen {
+    picture::IndexedScreen shown{};
+    std::vector<std::string> titles;
+  };
+  PlayedWindow(std::unique_ptr<realtime::Window> window, std::vector<Timed>& steps, Seen& seen)
+      : window_(std::move(window)), steps_(steps), seen_(seen) {}
 
-  void show(const picture::IndexedScreen& frame) override { window_->show(frame); }
-  void set_title(const std::string& title) override { window_->set_title(title); }
+  void show(const picture::IndexedScreen& frame) override {
+    seen_.shown = frame;
+    window_->show(frame);
+  }
+  void set_title(const std::string& title) override {
+    seen_.titles.push_back(title);
+    window_->set_title(title);
+  }
+  void set_style(const realtime::PictureStyle& style) override { window_->set_style(style); }
   void toggle_fullscreen() override { window_->toggle_fullscreen(); }
+  void want_pointer(bool wanted) override { window_->want_pointer(wanted); }
   bool fullscreen() const override { return window_->fullscreen(); }
   std::optional<realtime::WindowSize> windowed_size() const override {
     return window_->windowed_size();
@@ -107,6 +121,7 @@ class PlayedWindow final : public realtime::Window {
  private:
   std::unique_ptr<realtime::Window> window_;
   std::vector<Timed>& steps_;
+  Seen& seen_;
   std::size_t next_ = 0;
   bool started_ = false;
   std::chrono::steady_clock::time_point started_at_;
@@ -132,12 +147,14 @@ class PlayedSystem final : public realtime::System {
                                                 std::string& message) override {
     auto window = system_.open_window(request, events, message);
     if (!window) return nullptr;
-    return std::make_unique<PlayedWindow>(std::move(window), steps_);
+    return std::make_unique<PlayedWindow>(std::move(window), steps_, seen);
   }
   std::unique_ptr<realtime::AudioDevice> open_audio(std::string& warning) override {
     return system_.open_audio(warning);
   }
   void close_display() override {}
+
+  PlayedWindow::Seen seen;
 
  private:
   sdl::System system_;
@@ -257,6 +274,62 @@ TEST(Pads, AnswerTheQuestionsSmokeAndLeaveAndLetGoWhenTheyGo) {
   const int second_score = std::atoi(text_of(4, 64, 0, 10).c_str());
   EXPECT_GT(first_score, 0);
   EXPECT_GT(second_score, first_score);
+}
+
+// Back and Start together open the menu over the picture, where the d-pad moves and changes
+// and the right face button goes back; Start alone pauses and resumes; Esc never reaches the
+// game. The choice made is the one kept.
+TEST(Pads, BackAndStartOpenTheMenuWhereTheDPadChooses) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  const testing::TempDir dir("pad-menu");
+  const std::string folder = dir.path();
+  std::string error;
+  auto recorder = record_to_file(folder + "/session.txt", error);
+  ASSERT_NE(recorder, nullptr) << error;
+  realtime::TimingLog log(nullptr);
+  realtime::Played played;
+  std::string menu_title, volume_row;
+  {
+    PlayedSystem pc(Folders{"", folder + "/shots"});
+    pc.begin();
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->attached()) << SDL_GetError();
+    const auto press = [&](std::chrono::milliseconds when, SDL_GameControllerButton button) {
+      pc.at(when, [&pad, button] { pad->button(button, true); });
+      pc.at(when + 60ms, [&pad, button] { pad->button(button, false); });
+    };
+    pc.at(700ms, [&] { pad->button(SDL_CONTROLLER_BUTTON_BACK, true); });
+    pc.at(760ms, [&] { pad->button(SDL_CONTROLLER_BUTTON_START, true); });
+    pc.at(820ms, [&] { pad->button(SDL_CONTROLLER_BUTTON_BACK, false); });
+    pc.at(840ms, [&] { pad->button(SDL_CONTROLLER_BUTTON_START, false); });
+    press(1000ms, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    press(1200ms, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    pc.at(1400ms, [&] {
+      menu_title = testing::text_at_row(pc.seen.shown, 4, 1, 38);
+      volume_row = testing::text_at_row(pc.seen.shown, 7, 1, 38, 0);
+    });
+    press(1500ms, SDL_CONTROLLER_BUTTON_B);
+    press(1800ms, SDL_CONTROLLER_BUTTON_START);
+    press(2300ms, SDL_CONTROLLER_BUTTON_START);
+    pc.at(2800ms, [] {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
+    realtime::Settings run;
+    run.scale = 1;
+    run.pause_when_away = false;
+    played = realtime::play_in_window(pc, run, run, recorder.get(), log);
+    EXPECT_EQ(pc.seen.titles, (std::vector<std::string>{"VORTELAN (paused)", "VORTELAN",
+                                                        "VORTELAN (paused)", "VORTELAN"}));
+  }
+  EXPECT_EQ(menu_title, "VORTELAN");
+  EXPECT_EQ(volume_row, "GLASNOST                      < 40 >");
+  EXPECT_EQ(played.keep.volume, 40);
+  const std::string session = testing::read_file(folder + "/session.txt");
+  EXPECT_EQ(session.find(" esc"), std::string::npos) << session;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@ namespace vortelan::testing {
 // one as a space. The text comes back as UTF-8.
 std::string read_text(const std::uint8_t* video_memory, int x, int y, int n);
 
+// The same from a picture of 320x200 colour numbers, a byte a pixel, reading the pixels of the
+// colour as the text's.
+std::string read_picture_text(const std::uint8_t* pixels, int x, int y, int n, std::uint8_t ink);
+
 // A centred line of scale-1 text of the given length.
 std::string read_centred_text(const std::uint8_t* video_memory, int y, int length);
 

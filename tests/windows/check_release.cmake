@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
-# The release zip, built as its command builds it, holds the program and its README, and the
-# program needs no DLL beyond Windows' own.
-#   cmake -DBUILD_DIR=... -DZIP=... -DOBJDUMP=... -P check_release.cmake
+# The release zip, built as its command builds it: one folder, vortelan-VERSION-windows, with
+# the program, the README for Windows players, the licence and the third-party notices, the
+# texts with Windows' line ends; and the program needs no DLL beyond Windows' own.
+#   cmake -DBUILD_DIR=... -DZIP=... -DVERSION=... -DOBJDUMP=... -P check_release.cmake
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target windows_zip
                 RESULT_VARIABLE built OUTPUT_QUIET)
 if(NOT built EQUAL 0)
@@ -9,17 +10,44 @@ if(NOT built EQUAL 0)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP} OUTPUT_VARIABLE listing
                 RESULT_VARIABLE listed)
+if(NOT listed EQUAL 0)
+  message(FATAL_ERROR "cannot list ${ZIP}")
+endif()
+set(top vortelan-${VERSION}-windows)
+string(STRIP "${listing}" listing)
 string(REPLACE "\n" ";" names "${listing}")
-foreach(wanted vortelan.exe README.txt)
-  if(NOT listed EQUAL 0 OR NOT wanted IN_LIST names)
-    message(FATAL_ERROR "the zip holds no ${wanted}: ${listing}")
-  endif()
-endforeach()
+list(TRANSFORM names REPLACE "/$" "")
+list(SORT names)
+set(expected ${top} ${top}/LICENSE ${top}/README.txt ${top}/THIRD-PARTY ${top}/vortelan.exe)
+list(SORT expected)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "the zip holds\n  ${names}\nnot\n  ${expected}")
+endif()
+
 set(stage ${BUILD_DIR}/check-release)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${stage})
-execute_process(COMMAND ${OBJDUMP} -p ${stage}/vortelan.exe OUTPUT_VARIABLE headers)
+# Read as bytes, since file(READ) drops carriage returns: a line feed after anything but one.
+foreach(text README.txt LICENSE THIRD-PARTY)
+  file(READ ${stage}/${top}/${text} bytes HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
+  if(bytes MATCHES "(^|([1-9a-f].|0[0-9a-ce-f]) )0a " OR NOT bytes MATCHES "0d 0a $")
+    message(FATAL_ERROR "${text} has lines that do not end as Windows' lines do")
+  endif()
+endforeach()
+file(READ ${stage}/${top}/README.txt readme)
+if(NOT readme MATCHES "VORTELAN ${VERSION} for Windows" OR readme MATCHES "@VERSION@")
+  message(FATAL_ERROR "README.txt does not name the version ${VERSION}")
+endif()
+file(READ ${stage}/${top}/THIRD-PARTY notices)
+foreach(part "libstdc\\+\\+\\.a" "mingw-w64-libraries/winpthreads" "GCC Runtime Library Exception")
+  if(NOT notices MATCHES "${part}")
+    message(FATAL_ERROR "THIRD-PARTY does not give the notices of ${part}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${OBJDUMP} -p ${stage}/${top}/vortelan.exe OUTPUT_VARIABLE headers)
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 set(system KERNEL32.dll USER32.dll GDI32.dll WINMM.dll msvcrt.dll ole32.dll SHELL32.dll)
 foreach(import ${imports})

@@ -31,6 +31,10 @@ TEST(KeyCodes, AKeyMessageSaysItsPlaceWhateverTheLayoutAndWhetherAltIsHeld) {
       {true, flags(0x57), {{0x57, false}, true, false, false}},            // F11
       {true, flags(0x50), {{0x50, false}, true, false, false}},            // the keypad's 2
       {true, flags(0x50, true), {{0x50, true}, true, false, false}},       // the down arrow
+      // Windows says Pause as the plain 0x45 and Num Lock as the extended one; a PC's place
+      // names them the other way round.
+      {true, flags(0x45), {{0x45, true}, true, false, false}},         // Pause
+      {true, flags(0x45, true), {{0x45, false}, true, false, false}},  // Num Lock
   };
   for (const Case& c : cases) {
     const realtime::KeyEvent event = key_event_of(c.down, c.flags);

@@ -17,6 +17,14 @@ keys.
   window_test.py tones PREFIX EXE NATIVE  the title zoom's tones, heard through a null sink
                                           of a private PulseAudio server, have the pitches
                                           and lengths of the replay's trace
+  window_test.py menu PREFIX EXE          P and Pause stand the countdown with "PREMOR" over
+                                          the picture; F1 opens the menu over it, its arrows
+                                          and Enter change the volume and the scanlines, kept
+                                          at once, and a click on its last entry ends the
+                                          program with status 0
+  window_test.py scores PREFIX EXE        a damaged best-scores file in %APPDATA%\Vortelan is
+                                          told and set aside; a game played to its death is
+                                          in the new one and on the menu's page of them
 NATIVE is the native program, whose headless host replays the recording."""
 
 import glob
@@ -32,14 +40,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tones import heard_tones, traced_tones
 from wine_window import (BLACK, Failure, Scratch, Session, WindowError, differing_pixels,
                          screenshot, wait_for_picture)
+from harness import screen_text  # noqa: E402 (on wine_window's path)
+from harness.screen_text import read_centred, read_row  # noqa: E402
 
 # --scale 2 with the 4:3 picture: a 640x480 client area that the picture fills.
 ARGUMENTS = ["--scale", "2"]
 LAYOUT = (0, 0, 640, 480)
 
 
-def take_screenshot(session, picture, name):
-    """F12, and the file it writes: equal to the picture in the window."""
+def take_screenshot(session, picture, name, layout=LAYOUT):
+    """F12, and the file it writes: equal to the picture in the window, which shows it again
+    once the screenshot's notice over it has gone."""
     before = set(session.screenshots())
     session.key("F12")
     deadline = time.monotonic() + 30
@@ -52,6 +63,11 @@ def take_screenshot(session, picture, name):
     wrong = differing_pixels(screenshot(path), picture)
     if wrong:
         raise Failure(f"{name}: the screenshot differs from the window in {wrong} pixels")
+    deadline = time.monotonic() + 30
+    while session.picture(layout) != picture:
+        if time.monotonic() > deadline:
+            raise Failure(f"{name}: the screenshot's notice stayed over the picture")
+        time.sleep(0.1)
     return path
 
 
@@ -290,7 +306,7 @@ def settings(prefix, exe):
         english = wait_for_picture(session, layout, [BLACK], "the sound question in English")
         if english == slovenian:
             raise Failure("--language en did not change the texts")
-        take_screenshot(session, english, "the question in full screen")
+        take_screenshot(session, english, "the question in full screen", layout)
         _, _, rgb = session.capture()
         above = rgb[:layout[1] * width * 3]
         if any(above):
@@ -301,6 +317,130 @@ def settings(prefix, exe):
         now = settings_file(session)
         if "volume = 55" in now or "language = en" in now or "fullscreen = yes" not in now:
             raise Failure(f"the command line's options were kept, or full screen lost:\n{now}")
+
+
+def shows(session, what, wanted, layout=LAYOUT):
+    """Waits until the window's picture is as wanted."""
+    deadline = time.monotonic() + 30
+    while True:
+        picture = session.picture(layout)
+        if wanted(picture):
+            return picture
+        if time.monotonic() > deadline:
+            # Each row read in white, then in black as a picked entry is.
+            rows = "\n".join(read_row(picture, row) + " | " + read_row(picture, row, ink=(screen_text.BLACK,))
+                             for row in range(25))
+            raise Failure(f"the window never showed {what}; it shows:\n{rows}")
+        time.sleep(0.1)
+
+
+def box_row(row, text, picked=False):
+    """A row of the menu's box reads the text: in white, or in black on white when picked."""
+    ink = (screen_text.BLACK,) if picked else (screen_text.WHITE, screen_text.DARKENED_WHITE)
+    return lambda picture: read_row(picture, row, 1, 38, ink) == text
+
+
+def app_data(session):
+    """The program's folder in the prefix's roaming application data."""
+    (users,) = glob.glob(os.path.join(session.prefix, "drive_c", "users", "*", "AppData",
+                                      "Roaming")) or [None]
+    if users is None:
+        raise Failure("the prefix has no roaming application data")
+    return os.path.join(users, "Vortelan")
+
+
+def menu(prefix, exe):
+    with Session(prefix, exe, ARGUMENTS) as session:
+        cancer_game(session)
+        premor = lambda picture: read_row(picture, 12, 17, 6) == "PREMOR"  # noqa: E731
+        for key in ("p", "Pause"):
+            session.key(key)
+            wait_for_title(session, "VORTELAN (paused)")
+            shows(session, "PREMOR", premor)
+            if moves(session):
+                raise Failure(f"the countdown went on after {key}")
+            session.key(key)
+            wait_for_title(session, "VORTELAN")
+            if not moves(session):
+                raise Failure(f"the countdown did not go on after {key} again")
+
+        session.key("F1")
+        wait_for_title(session, "VORTELAN (paused)")
+        shows(session, "the menu", box_row(4, "VORTELAN"))
+        shows(session, "its first entry picked", box_row(6, "NADALJUJ", picked=True))
+        for key in ("Down", "Right"):
+            session.key(key)
+        shows(session, "the volume at 40", box_row(7, "GLASNOST                      < 40 >",
+                                                   picked=True))
+        for key in ("Down",) * 5 + ("Return",):
+            session.key(key)
+        shows(session, "scanlines on", box_row(12, "VRSTICE ZASLONA                   DA",
+                                               picked=True))
+        # Every other screen row darkened: white above grey, all over the menu's letters.
+        _, _, width, _ = session.client
+        rgb = session.capture().rgb
+        darkened = sum(1 for at in range(0, len(rgb) - 3 * width, 3)
+                       if rgb[at:at + 3] == b"\xff\xff\xff"
+                       and rgb[at + 3 * width:at + 3 * width + 3] == b"\x80\x80\x80")
+        if darkened < 100:
+            raise Failure(f"no scanlines: {darkened} white pixels above darkened ones")
+        kept = settings_file(session)
+        if "volume = 40" not in kept or "scanlines = yes" not in kept:
+            raise Failure(f"the menu's choices were not kept at once:\n{kept}")
+        # The last entry, KONČAJ, clicked: its row 17 of the picture's 25, at twice the size, in
+        # the client area within the frame that Wine draws.
+        x, y, _, _ = session.client
+        click(session, x + 200, y + (17 * 8 + 4) * 480 // 200)
+        status = session.wait_for_exit()
+        if status != 0:
+            raise Failure(f"the menu's end ended the program with {status}: {session.output()}")
+
+
+def scores(prefix, exe):
+    with Session(prefix, exe, ARGUMENTS) as session:
+        folder = app_data(session)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "scores"), "w") as damaged:
+            damaged.write("normal 10 2027-01-02\nnot a score\n")
+        session.start(640, 480)
+        question = wait_for_picture(session, LAYOUT, [BLACK], "the sound question")
+        aside = os.path.join(folder, "scores.damaged")
+        if not os.path.exists(aside):
+            raise Failure(f"the damaged file was not set aside: {session.output()}")
+        with open(aside) as kept:
+            if kept.read() != "normal 10 2027-01-02\nnot a score\n":
+                raise Failure("the damaged file set aside is not as it was")
+        if "cannot be understood" not in session.output():
+            raise Failure(f"the damaged file was not told: {session.output()}")
+
+        # The normal game: a puff, then Space held to the death.
+        session.key("1")
+        title_screen = wait_for_picture(session, LAYOUT, [BLACK, question], "the title")
+        session.key("space")
+        mode_menu = wait_for_picture(session, LAYOUT, [BLACK, question, title_screen],
+                                     "the mode menu")
+        session.key("1")
+        field = wait_for_picture(session, LAYOUT, [BLACK, question, title_screen, mode_menu],
+                                 "the play field")
+        session.key("space", 0.7)
+        wait_for_picture(session, LAYOUT, [field], "the banked score")
+        session.key("space", 4.5)
+        shows(session, "the title after the death",
+              lambda picture: read_centred(picture, 136, 25) == "PRITISNITE PRESLEDNICO...")
+        path = os.path.join(folder, "scores")
+        with open(path) as text:
+            games = [line.split() for line in text if not line.startswith("#")]
+        if len(games) != 1 or games[0][0] != "normal" or int(games[0][1]) <= 0:
+            raise Failure(f"the game is not in the best scores: {games}")
+        session.key("F1")
+        for key in ("Down",) * 9 + ("Return",):
+            session.key(key)
+        score, day = int(games[0][1]), games[0][2]
+        shows(session, "the page of best scores",
+              box_row(7, f"1. {score:10d}   {day}"))
+        session.window.tap("alt+F4")
+        if session.wait_for_exit() != 0:
+            raise Failure(f"the program ended badly: {session.output()}")
 
 
 class Skip(Exception):
@@ -408,7 +548,8 @@ def check_tones(heard, native, record):
 
 
 def main():
-    cases = {"play": play, "close": close, "pause": pause, "settings": settings, "tones": tones}
+    cases = {"play": play, "close": close, "pause": pause, "settings": settings, "tones": tones,
+             "menu": menu, "scores": scores}
     if len(sys.argv) < 2 or sys.argv[1] not in cases:
         print(__doc__, file=sys.stderr)
         return 2

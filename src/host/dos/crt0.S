@@ -2,10 +2,9 @@
 // ES and SS all the program's segment. Before any compiled code runs, this makes sure that
 // the processor can run it (a 386: the code uses 32-bit registers and addressing), that the
 // whole 64 KB segment is the program's, that the stack sits at the segment's top with the
-// upper half of ESP clear (the compiler addresses the stack through ESP), that the static
-// data outside the image (.bss) is zero, and that the coprocessor is a 387 or later (fsin and
-// fcos), reset with every exception masked and 53-bit precision. With the exceptions masked
-// the coprocessor never raises its interrupt, so no vector is taken for it.
+// upper half of ESP clear (the compiler addresses the stack through ESP), and that the static
+// data outside the image (.bss) is zero. The compiled code holds no coprocessor instruction:
+// the program looks for a coprocessor later (coprocessor.hpp).
 //
 // Ctrl+C and Ctrl+Break are ignored: DOS would otherwise end the program from within a DOS
 // call with the program's keyboard handler still installed. DOS gives vector 23h back from the
@@ -58,25 +57,6 @@ _start:
         xor     %al, %al
         rep stosb
 
-        // A coprocessor answers FNSTSW with its status word, 0 after FNINIT.
-        fninit
-        movw    $0x5A5A, fpu_word
-        fnstsw  fpu_word
-        cmpb    $0, fpu_word
-        jne     no_387
-        // A 287 knows only one infinity, so -inf and +inf compare equal there.
-        fld1
-        fdivs   fpu_zero
-        fld     %st(0)
-        fchs
-        fcompp
-        fnstsw  %ax
-        sahf
-        je      no_387
-        fninit
-        movw    $0x027F, fpu_word
-        fldcw   fpu_word
-
         mov     $0x2523, %ax
         mov     $ignore_break, %dx
         int     $0x21
@@ -89,9 +69,6 @@ no_386:
         jmp     fail
 no_memory:
         mov     $message_no_memory, %dx
-        jmp     fail
-no_387:
-        mov     $message_no_387, %dx
 fail:
         mov     $0x09, %ah
         int     $0x21
@@ -107,19 +84,10 @@ dos_data_segment:
         .word   0
 
         .section .rodata
-fpu_zero:
-        .float  0.0
         // Code page 852: 0xE7 is s with caron, 0x9F c with caron.
 message_no_386:
         .ascii  "Program potrebuje procesor 386 ali novej\xE7i.\r\n$"
 message_no_memory:
         .ascii  "Za program ni dovolj pomnilnika (64 KB).\r\n$"
-message_no_387:
-        .ascii  "Program potrebuje matemati\x9Fni koprocesor 387 ali novej\xE7i.\r\n$"
-
-        .section .bss
-        .balign 2
-fpu_word:
-        .space  2
 
         .section .note.GNU-stack, "", @progbits

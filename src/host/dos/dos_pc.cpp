@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "host/dos/bios.hpp"
+#include "host/dos/coprocessor.hpp"
 #include "machine/graphics.hpp"
 #include "machine/keyboard.hpp"
 
@@ -164,7 +165,9 @@ void DosPc::poll() {
   poll_point();
 }
 
+// The program frame's exit: what the start-up took from DOS goes back first.
 void DosPc::dos_terminate(std::uint8_t code) {
+  stop_coprocessor();
   terminate(code);
 }
 

@@ -33,6 +33,7 @@ class DosPc final : public Pc {
   void video_memory_written() override;
   void poll() override;
   [[noreturn]] void dos_terminate(std::uint8_t code) override;
+  void game_finished(std::uint16_t, std::uint32_t) override {}
 
  private:
   void poll_point();

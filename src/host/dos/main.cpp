@@ -1,6 +1,7 @@
 // The game as a DOS program: crt0.S readies the machine and calls dos_main.
 
 #include "host/dos/bios.hpp"
+#include "host/dos/coprocessor.hpp"
 #include "host/dos/dos_pc.hpp"
 #include "host/dos/start.hpp"
 #include "host/dos/switches.hpp"
@@ -17,7 +18,12 @@ vortelan::dos::DosPc the_pc;
 constexpr char usage[] =
     "Usage: VORTELAN [/EN | /SL]\r\n"
     "  /EN  the game's texts in English\r\n"
-    "  /SL  the game's texts in Slovenian (the default)\r\n";
+    "  /SL  the game's texts in Slovenian (the default)\r\n"
+#if VORTELAN_DOS_SOFTWARE_FLOAT
+    "Needs a 386 or later; this build computes without a coprocessor.\r\n";
+#else
+    "Needs a 386 or later; uses a 387 coprocessor when there is one.\r\n";
+#endif
 
 void write(const char* text) {
   std::uint16_t length = 0;
@@ -46,5 +52,6 @@ extern "C" [[noreturn]] void dos_main() {
     vortelan::dos::terminate(1);
   }
   vortelan::select_language(switches.language);
+  vortelan::dos::start_coprocessor();
   vortelan::start_program(the_pc);
 }

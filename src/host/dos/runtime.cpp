@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "host/dos/bios.hpp"
+#include "host/dos/coprocessor.hpp"
 
 namespace {
 
@@ -148,6 +149,7 @@ std::int64_t __moddi3(std::int64_t n, std::int64_t d) {
 // A call through a Pc whose function is missing cannot happen in a program that links; if it
 // does, the machine is in an unknown state and the program ends at once.
 void __cxa_pure_virtual() {
+  vortelan::dos::stop_coprocessor();
   vortelan::dos::terminate(255);
 }
 

@@ -3,8 +3,8 @@
 // What crt0.S leaves to the compiled program.
 
 extern "C" {
-// The program's entry, called by crt0.S on a 386 with a 387, the stack at the top of the
-// segment, .bss zeroed and 53-bit precision set.
+// The program's entry, called by crt0.S on a 386 with the stack at the top of the segment
+// and .bss zeroed.
 [[noreturn]] void dos_main();
 
 // Bounds of .init_array, from the linker script.

@@ -107,4 +107,14 @@ inline constexpr std::array<PadBinding, 8> pad_bindings = {{
 
 std::optional<GameKey> pad_key(PadControl control);
 
+// What a pad's controls hold beside those in a libretro frontend, where pausing is the
+// frontend's own: Start is a game key there, and moves on as Space does (at the title, on to the
+// mode menu). A desktop host keeps Start for itself.
+// clang-format off
+inline constexpr std::array<PadBinding, 1> frontend_pad_bindings = {{
+//  control                    key
+    {PadControl::start,         GameKey::space},
+}};
+// clang-format on
+
 }  // namespace vortelan::keys

@@ -185,8 +185,11 @@ void describe_input() {
       "Space (smoke)", "Esc (health warning, quit)", "1 (yes, normal mode)", "2 (no, cancer mode)"};
   static retro_input_descriptor descriptors[pad_buttons.size() + 1] = {};
   for (std::size_t i = 0; i < pad_buttons.size(); ++i) {
+    // Start is Space too, for what a player presses it for: to get on from the title.
     descriptors[i] = {0, RETRO_DEVICE_JOYPAD, 0, pad_buttons[i].id,
-                      what_keys_do[keys::index_of(pad_buttons[i].key)]};
+                      pad_buttons[i].id == RETRO_DEVICE_ID_JOYPAD_START
+                          ? "Space (on from the title)"
+                          : what_keys_do[keys::index_of(pad_buttons[i].key)]};
   }
   environment(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS, descriptors);
 }

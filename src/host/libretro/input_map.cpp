@@ -38,11 +38,16 @@ constexpr std::optional<unsigned> retro_pad_id(keys::PadControl control) {
   return std::nullopt;
 }
 
-constexpr std::array<PadButton, keys::pad_bindings.size()> buttons_of_the_bindings() {
-  std::array<PadButton, keys::pad_bindings.size()> buttons{};
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    buttons[i] = {retro_pad_id(keys::pad_bindings[i].control).value(), keys::pad_bindings[i].key};
-  }
+constexpr std::array<PadButton, pad_button_count> buttons_of_the_bindings() {
+  std::array<PadButton, pad_button_count> buttons{};
+  std::size_t at = 0;
+  const auto add = [&](const auto& bindings) {
+    for (const keys::PadBinding& binding : bindings) {
+      buttons[at++] = {retro_pad_id(binding.control).value(), binding.key};
+    }
+  };
+  add(keys::pad_bindings);
+  add(keys::frontend_pad_bindings);
   std::sort(buttons.begin(), buttons.end(),
             [](const PadButton& a, const PadButton& b) { return a.id < b.id; });
   return buttons;
@@ -56,7 +61,7 @@ constexpr std::int32_t pad_device = 0;
 
 }  // namespace
 
-const std::array<PadButton, keys::pad_bindings.size()> pad_buttons = bound_buttons;
+const std::array<PadButton, pad_button_count> pad_buttons = bound_buttons;
 
 void hold_pad(keys::HeldKeys& held, std::uint16_t buttons, std::vector<std::uint8_t>& bytes) {
   std::array<keys::HeldKeys::Control, pad_buttons.size()> pressed{};

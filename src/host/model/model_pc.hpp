@@ -51,6 +51,8 @@ class ModelPc : public Pc {
   void video_memory_written() override;
   void poll() override;
   [[noreturn]] void dos_terminate(std::uint8_t code) override;
+  // A modelled PC keeps no scores; a host that does says so.
+  void game_finished(std::uint16_t, std::uint32_t) override {}
 
   // What the host shows and plays.
   const std::uint8_t* screen() const { return memory_; }

@@ -148,6 +148,13 @@ void Synth::generate_until(double horizon) {
   }
 }
 
+void Synth::set_filter(SpeakerFilter filter) {
+  if (filter == filter_) return;
+  filter_ = filter;
+  high_pass_in_ = output_;
+  high_pass_out_ = low_pass_x1_ = low_pass_x2_ = low_pass_y1_ = low_pass_y2_ = 0;
+}
+
 double Synth::band(double x) {
   if (filter_ == SpeakerFilter::off) return x;
   constexpr double dt = 1.0 / sample_rate;

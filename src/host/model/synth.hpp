@@ -30,6 +30,11 @@ class Synth {
 
   std::uint64_t samples_rendered() const { return rendered_; }
 
+  // From the next sample on: the loudness, and whether the sound passes the speaker's band,
+  // which then starts from rest at the wave's level, so that it does not click.
+  void set_volume(float volume) { volume_ = volume; }
+  void set_filter(SpeakerFilter filter);
+
  private:
   struct Change {
     double at;  // in samples

@@ -4,7 +4,10 @@ namespace vortelan::realtime {
 
 AudioRenderer::AudioRenderer(model::SpeakerFilter filter, float volume,
                              std::size_t callback_samples)
-    : timeline_(model::Synth::sample_rate, callback_samples), synth_(filter, volume) {}
+    : timeline_(model::Synth::sample_rate, callback_samples),
+      synth_(filter, volume),
+      volume_(volume),
+      filter_(filter) {}
 
 void AudioRenderer::post(const model::SpeakerEvent& event) {
   flush();
@@ -21,6 +24,8 @@ void AudioRenderer::fill(std::int16_t* out, std::size_t count, std::uint64_t now
   while (ring_.pop(event)) {
     synth_.change(model::SpeakerEvent{timeline_.synth_time(event.time_ns), event.divisor});
   }
+  synth_.set_volume(volume_.load(std::memory_order_relaxed));
+  synth_.set_filter(filter_.load(std::memory_order_relaxed));
   synth_.render(out, count);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,10 @@ class AudioRenderer {
   void post(const model::SpeakerEvent& event);
   // On the game's thread: hands on what waited while the ring was full.
   void flush();
+  // On the game's thread: the loudness (0 to 1) and the speaker's band from the next samples
+  // the device asks for.
+  void set_volume(float volume) { volume_.store(volume, std::memory_order_relaxed); }
+  void set_filter(model::SpeakerFilter filter) { filter_.store(filter, std::memory_order_relaxed); }
 
   // On the device's thread: the next count samples, asked for at now_ns on the game's clock.
   void fill(std::int16_t* out, std::size_t count, std::uint64_t now_ns);
@@ -33,6 +38,8 @@ class AudioRenderer {
   std::deque<model::SpeakerEvent> backlog_;  // the game's thread only
   AudioTimeline timeline_;                   // the device's thread only, as is the synthesiser
   model::Synth synth_;
+  std::atomic<float> volume_;
+  std::atomic<model::SpeakerFilter> filter_;
 };
 
 }  // namespace vortelan::realtime

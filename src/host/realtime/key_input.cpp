@@ -4,12 +4,6 @@ namespace vortelan::realtime {
 
 namespace {
 
-// The window's own keys, by their place.
-constexpr KeyPlace enter{0x1C, false};
-constexpr KeyPlace keypad_enter{0x1C, true};
-constexpr KeyPlace f11{0x57, false};
-constexpr KeyPlace f12{0x58, false};
-
 // A hold of the keyboard, told apart by the key's place.
 std::int32_t control_of(KeyPlace place) {
   return place.code | (place.extended ? 0x100 : 0);
@@ -17,19 +11,31 @@ std::int32_t control_of(KeyPlace place) {
 
 }  // namespace
 
+KeyMap default_key_map() {
+  KeyMap map{};
+  for (const keys::GameKeyNames& key : keys::game_keys) {
+    map[keys::index_of(key.key)] = KeyPlace{key.make, false};
+  }
+  return map;
+}
+
 HostAction KeyInput::host_action(const KeyEvent& event) {
   if (!event.down || event.repeat) return HostAction::none;
-  if (event.place == f11 || (event.alt && (event.place == enter || event.place == keypad_enter))) {
+  if (event.place == key_f11 ||
+      (event.alt && (event.place == key_enter || event.place == key_keypad_enter))) {
     return HostAction::toggle_fullscreen;
   }
-  if (event.place == f12) return HostAction::screenshot;
+  if (event.place == key_f12) return HostAction::screenshot;
+  if (event.place == key_p || event.place == key_pause) return HostAction::pause;
+  if (event.place == key_f1) return HostAction::menu;
   return HostAction::none;
 }
 
-std::optional<keys::GameKey> KeyInput::game_key_at(KeyPlace place) {
-  // The game's keys were on the keyboard before its E0 keys were.
-  if (place.extended) return std::nullopt;
-  return keys::key_of_make_code(place.code);
+std::optional<keys::GameKey> KeyInput::game_key_at(KeyPlace place) const {
+  for (const keys::GameKeyNames& key : keys::game_keys) {
+    if (places_[keys::index_of(key.key)] == place) return key.key;
+  }
+  return std::nullopt;
 }
 
 void KeyInput::key(const KeyEvent& event, std::vector<std::uint8_t>& bytes) {

@@ -26,6 +26,13 @@ int Layout::row(int j) const {
   return y + j * height / rows;
 }
 
+std::optional<PicturePoint> Layout::picture_point(int window_x, int window_y) const {
+  const int dx = window_x - x, dy = window_y - y;
+  if (dx < 0 || dy < 0 || dx >= width || dy >= height) return std::nullopt;
+  // The last column whose left edge, x + i * width / 320 rounded down, is at or before dx.
+  return PicturePoint{((dx + 1) * columns - 1) / width, ((dy + 1) * rows - 1) / height};
+}
+
 int picture_width(int scale) {
   return columns * scale;
 }
@@ -47,6 +54,21 @@ Layout fit(int window_width, int window_height, Aspect aspect) {
   layout.x = std::max(0, (window_width - layout.width) / 2);
   layout.y = std::max(0, (window_height - layout.height) / 2);
   return layout;
+}
+
+Layout fit(int window_width, int window_height, const PictureStyle& style) {
+  if (style.scaling == Scaling::sharp) return fit(window_width, window_height, style.aspect);
+  const int unit = unit_height(style.aspect);
+  Layout layout;
+  layout.width = std::max(1, std::min(window_width, window_height * columns / unit));
+  layout.height = std::max(1, std::min(window_height, layout.width * unit / columns));
+  layout.x = std::max(0, (window_width - layout.width) / 2);
+  layout.y = std::max(0, (window_height - layout.height) / 2);
+  return layout;
+}
+
+bool scanlines_shown(const PictureStyle& style, const Layout& layout) {
+  return style.scanlines && layout.height >= 2 * rows;
 }
 
 int largest_fitting_scale(int usable_width, int usable_height, Aspect aspect) {

@@ -1,7 +1,10 @@
 #include "host/realtime/settings.hpp"
 
+#include <array>
 #include <charconv>
 #include <optional>
+
+#include "host/realtime/key_names.hpp"
 
 namespace vortelan::realtime {
 
@@ -24,6 +27,16 @@ const char* yes_no(bool value) {
   return value ? "yes" : "no";
 }
 
+// The setting of the key that plays a game's key: "key-" and the key's name in scripts.
+std::optional<keys::GameKey> game_key_setting(std::string_view name) {
+  if (!name.starts_with("key-")) return std::nullopt;
+  return keys::key_named(name.substr(4));
+}
+
+std::string key_setting_name(keys::GameKey key) {
+  return "key-" + std::string(keys::script_name(key));
+}
+
 // Takes one "name = value"; the reason it cannot, or empty.
 std::string take(std::string_view name, std::string_view value, Settings& settings) {
   if (name == "scale") {
@@ -42,12 +55,30 @@ std::string take(std::string_view name, std::string_view value, Settings& settin
     }
     settings.window_width = *width;
     settings.window_height = *height;
-  } else if (name == "fullscreen" || name == "square-pixels" || name == "pause-when-away") {
+  } else if (name == "fullscreen" || name == "square-pixels" || name == "pause-when-away" ||
+             name == "scanlines") {
     const auto flag = yes_or_no(value);
     if (!flag) return std::string(name) + " takes yes or no";
     (name == "fullscreen"      ? settings.fullscreen
      : name == "square-pixels" ? settings.square_pixels
+     : name == "scanlines"     ? settings.scanlines
                                : settings.pause_when_away) = *flag;
+  } else if (name == "picture") {
+    if (value == "sharp") {
+      settings.scaling = Scaling::sharp;
+    } else if (value == "fill") {
+      settings.scaling = Scaling::fill;
+    } else {
+      return "picture takes sharp (whole multiples) or fill (the window)";
+    }
+  } else if (const auto key = game_key_setting(name)) {
+    const auto place = key_named(value);
+    // Built up, not added to a literal, which GCC 12 takes for an overlapping copy.
+    std::string quoted(1, '\'');
+    quoted.append(value).push_back('\'');
+    if (!place) return "not a key of a PC keyboard: " + quoted;
+    if (window_key(*place)) return quoted + " is one of the window's own keys";
+    settings.keys[keys::index_of(*key)] = *place;
   } else if (name == "volume") {
     const auto volume = whole_number(value, 0, 100);
     if (!volume) return "volume takes a whole number from 0 to 100";
@@ -84,6 +115,8 @@ std::optional<int> whole_number(std::string_view text, int low, int high) {
 bool parse_settings(std::string_view text, Settings& settings, std::string& error) {
   Settings read;
   int number = 0;
+  // Where each game key's line was, 0 for none: two game keys on one key are told at the later.
+  std::array<int, keys::game_key_count> key_lines{};
   while (!text.empty()) {
     ++number;
     const auto end = text.find('\n');
@@ -95,10 +128,23 @@ bool parse_settings(std::string_view text, Settings& settings, std::string& erro
     if (equals == line.npos) {
       why = "not a setting: '" + std::string(line) + "'";
     } else {
-      why = take(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)), read);
+      const std::string_view name = trimmed(line.substr(0, equals));
+      why = take(name, trimmed(line.substr(equals + 1)), read);
+      if (const auto key = game_key_setting(name)) key_lines[keys::index_of(*key)] = number;
     }
     if (!why.empty()) {
       error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  for (std::size_t a = 0; a < keys::game_key_count; ++a) {
+    for (std::size_t b = a + 1; b < keys::game_key_count; ++b) {
+      if (read.keys[a] != read.keys[b]) continue;
+      const std::size_t later = key_lines[a] > key_lines[b] ? a : b;
+      const std::size_t other = later == a ? b : a;
+      error = "line " + std::to_string(key_lines[later]) + ": " +
+              std::string(key_name(read.keys[later]).value_or("?")) + " plays " +
+              key_setting_name(keys::game_keys[other].key) + " already";
       return false;
     }
   }
@@ -142,11 +188,17 @@ std::string format_settings(const Settings& s) {
       "window = " + std::to_string(s.window_width) + "x" + std::to_string(s.window_height) + "\n";
   text += std::string("fullscreen = ") + yes_no(s.fullscreen) + "\n";
   text += std::string("square-pixels = ") + yes_no(s.square_pixels) + "\n";
+  text += std::string("picture = ") + (s.scaling == Scaling::sharp ? "sharp" : "fill") + "\n";
+  text += std::string("scanlines = ") + yes_no(s.scanlines) + "\n";
   text += "volume = " + std::to_string(s.volume) + "\n";
   text += std::string("speaker-filter = ") +
           (s.speaker_filter == model::SpeakerFilter::on ? "on" : "off") + "\n";
   text += std::string("language = ") + language_code(s.language) + "\n";
   text += std::string("pause-when-away = ") + yes_no(s.pause_when_away) + "\n";
+  for (const keys::GameKeyNames& key : keys::game_keys) {
+    text += key_setting_name(key.key) + " = " +
+            std::string(key_name(s.keys[keys::index_of(key.key)]).value_or("?")) + "\n";
+  }
   return text;
 }
 

@@ -7,6 +7,8 @@
 
 #include "game/texts.hpp"
 #include "host/model/synth.hpp"
+#include "host/realtime/key_input.hpp"
+#include "host/realtime/screen_layout.hpp"
 
 namespace vortelan::realtime {
 
@@ -18,10 +20,13 @@ struct Settings {
   int window_height = 0;  // by the player
   bool fullscreen = false;
   bool square_pixels = false;
+  Scaling scaling = Scaling::sharp;
+  bool scanlines = false;
   int volume = 30;  // percent; a PC speaker is harsh
   model::SpeakerFilter speaker_filter = model::SpeakerFilter::on;
   Language language = Language::Slovenian;
   bool pause_when_away = true;
+  KeyMap keys = default_key_map();  // the keys that play the game's
 
   bool operator==(const Settings&) const = default;
 };

@@ -22,6 +22,8 @@ class SpeakerSound final : public SoundSource {
   // On the game's thread.
   void post(const model::SpeakerEvent& event) { renderer_.post(event); }
   void flush() { renderer_.flush(); }
+  void set_volume(float volume) { renderer_.set_volume(volume); }
+  void set_filter(model::SpeakerFilter filter) { renderer_.set_filter(filter); }
 
   // On the device's thread.
   void fill(std::int16_t* samples, std::size_t count) override;

@@ -5,9 +5,9 @@
 namespace vortelan::realtime {
 
 // Why the game stands still: the window is away (minimised, or without the keyboard, unless
-// the player plays on), or the system's loop moves it. Each reason comes and goes on its own,
-// and the game stands while any holds.
-enum class StandReason : std::uint8_t { away, moving };
+// the player plays on), the system's loop moves it, the player paused the game, or the menu is
+// open. Each reason comes and goes on its own, and the game stands while any holds.
+enum class StandReason : std::uint8_t { away, moving, paused, menu };
 
 class Standstill {
  public:
@@ -19,6 +19,9 @@ class Standstill {
     return standing() != before;
   }
   bool standing() const { return reasons_ != 0; }
+  bool holds(StandReason reason) const {
+    return (reasons_ & (1u << static_cast<unsigned>(reason))) != 0;
+  }
 
  private:
   unsigned reasons_ = 0;

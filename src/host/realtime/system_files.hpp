@@ -8,6 +8,7 @@
 #include "host/picture/screen_pixels.hpp"
 #include "host/realtime/session_recorder.hpp"
 #include "host/realtime/settings.hpp"
+#include "host/scores/scores_text.hpp"
 
 namespace vortelan::realtime {
 
@@ -24,6 +25,16 @@ class SystemFiles {
   // with the reason, if it could not.
   virtual bool write_settings(const std::string& path, std::string_view text,
                               std::string& error) = 0;
+
+  // Where the best scores are kept; empty when the system gives no place for them.
+  virtual std::string scores_path() = 0;
+  virtual scores::ScoresRead read_scores(const std::string& path) = 0;
+  // Writes the text whole or not at all, making the file's folder if it is not there; false,
+  // with the reason, if it could not.
+  virtual bool write_scores(const std::string& path, std::string_view text, std::string& error) = 0;
+  // Gives the file a new name that nothing has yet, never another file's; false, with the
+  // reason, if it could not.
+  virtual bool rename_file(const std::string& from, const std::string& to, std::string& error) = 0;
 
   // The folder for screenshots, made if it is not there; empty, with the reason, if it cannot
   // be had.

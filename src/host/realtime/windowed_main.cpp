@@ -11,6 +11,7 @@
 #include "host/realtime/options.hpp"
 #include "host/realtime/run_clock.hpp"
 #include "host/realtime/screen_layout.hpp"
+#include "host/realtime/stored_scores.hpp"
 #include "host/realtime/stored_settings.hpp"
 #include "host/realtime/window_size.hpp"
 #include "host/realtime/windowed_pc.hpp"
@@ -27,7 +28,7 @@ int print(const std::string& text) {
 }  // namespace
 
 Played play_in_window(System& system, const Settings& stored, const Settings& run,
-                      SessionRecorder* recorder, TimingLog& log) {
+                      SessionRecorder* recorder, TimingLog& log, Keeping keeping) {
   Played played;
   played.keep = stored;
   const Aspect aspect = run.square_pixels ? Aspect::square : Aspect::four_by_three;
@@ -35,18 +36,18 @@ Played play_in_window(System& system, const Settings& stored, const Settings& ru
   request.size = start_window_size(run, aspect, system.usable_area(), std::cerr);
   // Smaller, the letters would lose strokes.
   request.minimum = {picture_width(1), picture_height(1, aspect)};
-  request.aspect = aspect;
+  request.style = {aspect, run.scaling, run.scanlines};
   request.fullscreen = run.fullscreen;
 
   RunClock clock(system.monotonic_clock());
-  WindowedPc pc(clock, system.files(), log, run.pause_when_away);
+  WindowedPc pc(clock, system.files(), log, stored, run, std::move(keeping));
   std::string message;
   if (!pc.open_window(system, request, message)) {
     std::fprintf(stderr, "vortelan: %s\n", message.c_str());
     played.status = 1;
     return played;
   }
-  pc.open_sound(system, run.speaker_filter, static_cast<float>(run.volume) / 100.0f, std::cerr);
+  pc.open_sound(system, std::cerr);
   pc.record_to(recorder);
   clock.start();
   pc.start_sound();
@@ -63,7 +64,7 @@ Played play_in_window(System& system, const Settings& stored, const Settings& ru
     }
   }
   const std::optional<WindowSize> windowed = pc.window().windowed_size();
-  played.keep = settings_to_keep(stored, run, pc.window().fullscreen(),
+  played.keep = settings_to_keep(pc.kept(), run, pc.window().fullscreen(),
                                  windowed && *windowed != request.size ? windowed : std::nullopt);
   return played;
 }
@@ -98,7 +99,18 @@ int windowed_main(int argc, const char* const* argv, System& system) {
     std::fprintf(stderr, "vortelan: %s\n", error.c_str());
     return 1;
   }
-  const Played played = play_in_window(system, stored.settings, run, recorder.get(), log);
+  StoredScores scores = StoredScores::load(system.files(), std::cerr);
+  Keeping keeping;
+  keeping.scores = &scores;
+  // A choice in the menu is kept at once, as the player's own.
+  keeping.settings = [&](const Settings& kept) {
+    std::string why;
+    if (!save_settings(system.files(), stored, kept, why)) {
+      std::fprintf(stderr, "vortelan: %s\n", why.c_str());
+    }
+  };
+  const Played played =
+      play_in_window(system, stored.settings, run, recorder.get(), log, std::move(keeping));
   system.close_display();
 
   if (!save_settings(system.files(), stored, played.keep, error)) {

@@ -4,6 +4,7 @@
 #include "host/realtime/settings.hpp"
 #include "host/realtime/system.hpp"
 #include "host/realtime/timing_log.hpp"
+#include "host/realtime/windowed_pc.hpp"
 
 namespace vortelan::realtime {
 
@@ -20,8 +21,9 @@ struct Played {
 };
 
 // Plays one run in a window, the display opened already: the settings stored and those for
-// the run, the recorder if any. A window that cannot be opened gives status 1 and the message.
+// the run, the recorder if any, and where the player's choices and games are kept as they
+// come. A window that cannot be opened gives status 1 and the message.
 Played play_in_window(System& system, const Settings& stored, const Settings& run,
-                      SessionRecorder* recorder, TimingLog& log);
+                      SessionRecorder* recorder, TimingLog& log, Keeping keeping = {});
 
 }  // namespace vortelan::realtime

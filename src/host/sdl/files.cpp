@@ -8,6 +8,7 @@
 #include "host/files/output.hpp"
 #include "host/picture/png.hpp"
 #include "host/sdl/recording_file.hpp"
+#include "host/sdl/scores_file.hpp"
 #include "host/sdl/settings_file.hpp"
 
 namespace vortelan::sdl {
@@ -22,6 +23,22 @@ realtime::SettingsFileRead Files::read_settings(const std::string& path) {
 
 bool Files::write_settings(const std::string& path, std::string_view text, std::string& error) {
   return write_settings_file(path, text, error);
+}
+
+std::string Files::scores_path() {
+  return folders_.data.empty() ? std::string() : folders_.data + "/scores";
+}
+
+scores::ScoresRead Files::read_scores(const std::string& path) {
+  return read_scores_file(path);
+}
+
+bool Files::write_scores(const std::string& path, std::string_view text, std::string& error) {
+  return write_scores_file(path, text, error);
+}
+
+bool Files::rename_file(const std::string& from, const std::string& to, std::string& error) {
+  return rename_without_replacing(from, to, error);
 }
 
 std::string Files::screenshot_folder(std::string& error) {

@@ -6,7 +6,8 @@
 namespace vortelan::sdl {
 
 // The program's files on a POSIX system, in the freedesktop.org folders, through the safe
-// outputs: every file appears whole or not at all, and a link stays a link.
+// outputs: every file appears whole or not at all, and a link stays a link. The best scores
+// are kept in the data folder, as "scores".
 class Files final : public realtime::SystemFiles {
  public:
   explicit Files(Folders folders) : folders_(std::move(folders)) {}
@@ -14,6 +15,10 @@ class Files final : public realtime::SystemFiles {
   std::string settings_path() override;
   realtime::SettingsFileRead read_settings(const std::string& path) override;
   bool write_settings(const std::string& path, std::string_view text, std::string& error) override;
+  std::string scores_path() override;
+  scores::ScoresRead read_scores(const std::string& path) override;
+  bool write_scores(const std::string& path, std::string_view text, std::string& error) override;
+  bool rename_file(const std::string& from, const std::string& to, std::string& error) override;
   std::string screenshot_folder(std::string& error) override;
   std::string path_in(const std::string& folder, const std::string& name) override;
   bool exists(const std::string& path) override;

@@ -26,8 +26,11 @@ std::string config_home(const Environment& environment) {
 }  // namespace
 
 Environment environment_now() {
-  Environment environment{
-      variable("HOME"), variable("XDG_CONFIG_HOME"), variable("XDG_PICTURES_DIR"), {}};
+  Environment environment{variable("HOME"),
+                          variable("XDG_CONFIG_HOME"),
+                          variable("XDG_PICTURES_DIR"),
+                          {},
+                          variable("XDG_DATA_HOME")};
   const std::string config = config_home(environment);
   if (!config.empty()) {
     std::ifstream file(config + "/user-dirs.dirs");
@@ -41,6 +44,12 @@ Environment environment_now() {
 std::string settings_folder(const Environment& environment) {
   const std::string config = config_home(environment);
   return config.empty() ? std::string() : config + "/vortelan";
+}
+
+std::string data_folder(const Environment& environment) {
+  if (absolute(environment.data_home)) return environment.data_home + "/vortelan";
+  if (absolute(environment.home)) return environment.home + "/.local/share/vortelan";
+  return {};
 }
 
 std::string pictures_in_user_dirs(std::string_view text, const std::string& home) {
@@ -77,7 +86,7 @@ std::string screenshots_folder(const Environment& environment) {
 }
 
 Folders folders_of(const Environment& environment) {
-  return {settings_folder(environment), screenshots_folder(environment)};
+  return {settings_folder(environment), screenshots_folder(environment), data_folder(environment)};
 }
 
 }  // namespace vortelan::sdl

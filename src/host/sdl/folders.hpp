@@ -12,6 +12,7 @@ struct Environment {
   std::string config_home;     // $XDG_CONFIG_HOME
   std::string pictures;        // $XDG_PICTURES_DIR
   std::string user_dirs_file;  // the text of user-dirs.dirs, if there is one
+  std::string data_home = {};  // $XDG_DATA_HOME
 };
 
 Environment environment_now();
@@ -19,6 +20,10 @@ Environment environment_now();
 // Where the settings file goes: $XDG_CONFIG_HOME/vortelan, else ~/.config/vortelan; empty
 // when neither is known. A relative $XDG_CONFIG_HOME is ignored, as the convention says.
 std::string settings_folder(const Environment& environment);
+
+// Where the best scores go: $XDG_DATA_HOME/vortelan, else ~/.local/share/vortelan; empty when
+// neither is known. A relative $XDG_DATA_HOME is ignored, as the convention says.
+std::string data_folder(const Environment& environment);
 
 // Where screenshots go: the pictures folder ($XDG_PICTURES_DIR, else the one user-dirs.dirs
 // names, else ~/Pictures) with a folder Vortelan in it; the current folder when there is no
@@ -33,6 +38,7 @@ std::string pictures_in_user_dirs(std::string_view text, const std::string& home
 struct Folders {
   std::string settings;     // empty when none is known
   std::string screenshots;  // made when the first screenshot is saved
+  std::string data = {};    // empty when none is known
 };
 
 Folders folders_of(const Environment& environment);

@@ -84,6 +84,7 @@ constexpr Place places[] = {
     {SDL_SCANCODE_F8,               0x42,  false},
     {SDL_SCANCODE_F9,               0x43,  false},
     {SDL_SCANCODE_F10,              0x44,  false},
+    {SDL_SCANCODE_NUMLOCKCLEAR,     0x45,  false},
     {SDL_SCANCODE_SCROLLLOCK,       0x46,  false},
     {SDL_SCANCODE_KP_7,             0x47,  false},
     {SDL_SCANCODE_KP_8,             0x48,  false},
@@ -106,6 +107,7 @@ constexpr Place places[] = {
     {SDL_SCANCODE_KP_DIVIDE,        0x35,  true},
     {SDL_SCANCODE_PRINTSCREEN,      0x37,  true},
     {SDL_SCANCODE_RALT,             0x38,  true},
+    {SDL_SCANCODE_PAUSE,            0x45,  true},   // E1 on a PC; see key_pause
     {SDL_SCANCODE_HOME,             0x47,  true},
     {SDL_SCANCODE_UP,               0x48,  true},
     {SDL_SCANCODE_PAGEUP,           0x49,  true},

@@ -9,8 +9,7 @@
 namespace vortelan::sdl {
 
 // Where a key SDL names by its place (its USB usage) sits on a PC keyboard; nothing for a key
-// a PC keyboard does not have, and for Pause and Num Lock, which systems tell apart each in
-// their own way.
+// a PC keyboard does not have.
 std::optional<realtime::KeyPlace> place_of(SDL_Scancode scancode);
 
 // A key event of the window, in the PC's terms; nothing for a key it does not have.

@@ -51,12 +51,15 @@ Pads::~Pads() {
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void Pads::add(int device_index) {
+std::optional<SDL_JoystickID> Pads::add(int device_index) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_index);
   for (SDL_GameController* pad : open_) {
-    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return;
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return std::nullopt;
   }
-  if (SDL_GameController* pad = SDL_GameControllerOpen(device_index)) open_.push_back(pad);
+  SDL_GameController* pad = SDL_GameControllerOpen(device_index);
+  if (pad == nullptr) return std::nullopt;
+  open_.push_back(pad);
+  return id;
 }
 
 void Pads::remove(SDL_JoystickID id) {
@@ -71,7 +74,7 @@ void Pads::remove(SDL_JoystickID id) {
 void Pads::handle(const SDL_Event& event, realtime::WindowEvents& events) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
-      add(event.cdevice.which);
+      if (const auto id = add(event.cdevice.which)) events.pad_added(*id);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       remove(event.cdevice.which);

@@ -15,8 +15,8 @@ namespace vortelan::sdl {
 std::optional<keys::PadControl> pad_control_of(SDL_GameControllerButton button);
 
 // The game controllers that come and go while the game runs, through SDL's game controller
-// API: each opened when it comes; its buttons, and its right trigger as a button, handed on as
-// they go down and up, and its going too.
+// API: each opened when it comes, and its coming handed on; its buttons, and its right trigger
+// as a button, handed on as they go down and up, and its going too.
 class Pads {
  public:
   Pads();
@@ -29,7 +29,8 @@ class Pads {
   std::size_t count() const { return open_.size(); }
 
  private:
-  void add(int device_index);
+  // Opens the pad, if it is not open already: its number, when it opened now.
+  std::optional<SDL_JoystickID> add(int device_index);
   void remove(SDL_JoystickID id);
 
   bool started_ = false;

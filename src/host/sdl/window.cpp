@@ -47,15 +47,15 @@ std::unique_ptr<Window> Window::open(const realtime::WindowRequest& request,
   SDL_SetWindowMinimumSize(window, request.minimum.width, request.minimum.height);
   set_icon(window);
   if (request.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-  return std::unique_ptr<Window>(new Window(window, request.aspect, events, signals));
+  return std::unique_ptr<Window>(new Window(window, request.style, events, signals));
 }
 
-Window::Window(SDL_Window* window, realtime::Aspect aspect, realtime::WindowEvents& events,
-               const StopSignals* signals)
+Window::Window(SDL_Window* window, const realtime::PictureStyle& style,
+               realtime::WindowEvents& events, const StopSignals* signals)
     : window_(window),
       events_(events),
       signals_(signals),
-      surface_(window, aspect),
+      surface_(window, style),
       display_(window),
       pads_(std::in_place) {}
 
@@ -72,10 +72,27 @@ void Window::set_title(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
+void Window::set_style(const realtime::PictureStyle& style) {
+  surface_.set_style(style);
+}
+
 void Window::toggle_fullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(fullscreen() ? SDL_DISABLE : SDL_ENABLE);
+  show_pointer();
   surface_.invalidate();
+}
+
+void Window::want_pointer(bool wanted) {
+  pointer_wanted_ = wanted;
+  show_pointer();
+}
+
+void Window::show_pointer() {
+  SDL_ShowCursor(fullscreen() && !pointer_wanted_ ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void Window::pointer(int x, int y, bool click) {
+  if (const auto at = surface_.layout().picture_point(x, y)) events_.pointer(*at, click);
 }
 
 bool Window::fullscreen() const {
@@ -104,6 +121,12 @@ void Window::handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (const auto key = key_event_of(event.key)) events_.key(*key);
+      break;
+    case SDL_MOUSEMOTION:
+      pointer(event.motion.x, event.motion.y, false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) pointer(event.button.x, event.button.y, true);
       break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:

@@ -28,16 +28,20 @@ class Window final : public realtime::Window {
 
   void show(const picture::IndexedScreen& frame) override;
   void set_title(const std::string& title) override;
+  void set_style(const realtime::PictureStyle& style) override;
   void toggle_fullscreen() override;
+  void want_pointer(bool wanted) override;
   bool fullscreen() const override;
   std::optional<realtime::WindowSize> windowed_size() const override;
   void take_events() override;
   void wait_for_events(std::optional<std::uint64_t> timeout_ns) override;
 
  private:
-  Window(SDL_Window* window, realtime::Aspect aspect, realtime::WindowEvents& events,
+  Window(SDL_Window* window, const realtime::PictureStyle& style, realtime::WindowEvents& events,
          const StopSignals* signals);
   void handle(const SDL_Event& event);
+  void show_pointer();
+  void pointer(int x, int y, bool click);
 
   SDL_Window* window_;
   realtime::WindowEvents& events_;
@@ -45,6 +49,7 @@ class Window final : public realtime::Window {
   WindowSurface surface_;
   DisplayConnection display_;
   std::optional<Pads> pads_;
+  bool pointer_wanted_ = false;
 };
 
 }  // namespace vortelan::sdl

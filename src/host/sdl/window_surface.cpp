@@ -39,6 +39,13 @@ void put(std::uint8_t* at, int bytes_per_pixel, std::uint32_t value) {
 
 }  // namespace
 
+void WindowSurface::set_style(const realtime::PictureStyle& style) {
+  style_ = style;
+  // The layout is worked out again at the next showing.
+  surface_width_ = -1;
+  redraw();
+}
+
 void WindowSurface::redraw() {
   full_redraw_ = true;
   const picture::IndexedScreen last = shown_;
@@ -51,13 +58,16 @@ void WindowSurface::show(const picture::IndexedScreen& frame) {
   if (surface->w != surface_width_ || surface->h != surface_height_) {
     surface_width_ = surface->w;
     surface_height_ = surface->h;
-    layout_ = realtime::fit(surface->w, surface->h, aspect_);
+    layout_ = realtime::fit(surface->w, surface->h, style_);
+    scanlines_ = realtime::scanlines_shown(style_, layout_);
     full_redraw_ = true;
   }
   if (full_redraw_) {
     for (int i = 0; i < 4; ++i) {
       const model::Rgb& c = model::mode5_colours[i];
       mapped_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+      const model::Rgb& d = realtime::scanline_colours[i];
+      darkened_[i] = SDL_MapRGB(surface->format, d.r, d.g, d.b);
     }
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -98,20 +108,28 @@ void WindowSurface::draw_rows(SDL_Surface* surface, const picture::IndexedScreen
   for (int y = from; y < to; ++y) {
     const int top = layout_.row(y);
     const int bottom = layout_.row(y + 1);
-    if (top == bottom) continue;  // a row that a picture smaller than the screen leaves out
-    std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(top) * surface->pitch;
     const std::uint8_t* colours = row_of(frame, y);
-    for (int x = 0; x < picture::width; ++x) {
-      const std::uint32_t value = mapped_[colours[x] & 3];
-      for (int c = layout_.column(x); c < layout_.column(x + 1); ++c) {
-        put(first + c * bytes_per_pixel, bytes_per_pixel, value);
-      }
-    }
     const std::size_t span = static_cast<std::size_t>(layout_.width) * bytes_per_pixel;
     const std::ptrdiff_t left = static_cast<std::ptrdiff_t>(layout_.x) * bytes_per_pixel;
-    for (int r = top + 1; r < bottom; ++r) {
-      std::memcpy(pixels + static_cast<std::ptrdiff_t>(r) * surface->pitch + left, first + left,
-                  span);
+    // Each of the pixel's screen rows is drawn once, bright or darkened, and copied after.
+    int drawn[2] = {-1, -1};
+    for (int r = top; r < bottom; ++r) {
+      const bool dark = scanlines_ && realtime::darkened_row(layout_, r);
+      std::uint8_t* line = pixels + static_cast<std::ptrdiff_t>(r) * surface->pitch;
+      if (drawn[dark] >= 0) {
+        std::memcpy(line + left,
+                    pixels + static_cast<std::ptrdiff_t>(drawn[dark]) * surface->pitch + left,
+                    span);
+        continue;
+      }
+      const std::uint32_t* values = dark ? darkened_ : mapped_;
+      for (int x = 0; x < picture::width; ++x) {
+        const std::uint32_t value = values[colours[x] & 3];
+        for (int c = layout_.column(x); c < layout_.column(x + 1); ++c) {
+          put(line + c * bytes_per_pixel, bytes_per_pixel, value);
+        }
+      }
+      drawn[dark] = r;
     }
   }
 }

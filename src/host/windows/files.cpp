@@ -5,6 +5,7 @@
 #include "host/windows/folders.hpp"
 #include "host/windows/png_file.hpp"
 #include "host/windows/recording_file.hpp"
+#include "host/windows/scores_file.hpp"
 #include "host/windows/settings_file.hpp"
 #include "host/windows/text.hpp"
 
@@ -22,6 +23,22 @@ realtime::SettingsFileRead Files::read_settings(const std::string& path) {
 
 bool Files::write_settings(const std::string& path, std::string_view text, std::string& error) {
   return write_settings_file(utf16(path), text, error);
+}
+
+std::string Files::scores_path() {
+  return settings_folder_.empty() ? std::string() : utf8(settings_folder_ + L"\\scores");
+}
+
+scores::ScoresRead Files::read_scores(const std::string& path) {
+  return read_scores_file(utf16(path));
+}
+
+bool Files::write_scores(const std::string& path, std::string_view text, std::string& error) {
+  return write_scores_file(utf16(path), text, error);
+}
+
+bool Files::rename_file(const std::string& from, const std::string& to, std::string& error) {
+  return rename_without_replacing(utf16(from), utf16(to), error);
 }
 
 std::string Files::screenshot_folder(std::string& error) {

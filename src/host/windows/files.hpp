@@ -4,8 +4,9 @@
 
 namespace vortelan::windows {
 
-// The program's files on Windows: the settings in %APPDATA%\Vortelan, the screenshots in
-// Pictures\Vortelan through the imaging component, every file appearing whole or not at all.
+// The program's files on Windows: the settings and the best scores in %APPDATA%\Vortelan, the
+// screenshots in Pictures\Vortelan through the imaging component, every file appearing whole
+// or not at all.
 class Files final : public realtime::SystemFiles {
  public:
   // The settings in the folder given, or in the system's.
@@ -15,6 +16,10 @@ class Files final : public realtime::SystemFiles {
   std::string settings_path() override;
   realtime::SettingsFileRead read_settings(const std::string& path) override;
   bool write_settings(const std::string& path, std::string_view text, std::string& error) override;
+  std::string scores_path() override;
+  scores::ScoresRead read_scores(const std::string& path) override;
+  bool write_scores(const std::string& path, std::string_view text, std::string& error) override;
+  bool rename_file(const std::string& from, const std::string& to, std::string& error) override;
   std::string screenshot_folder(std::string& error) override;
   std::string path_in(const std::string& folder, const std::string& name) override;
   bool exists(const std::string& path) override;

@@ -1,32 +1,25 @@
 cmake_minimum_required(VERSION 3.25)
-# The release zip: vortelan.exe stripped, the README as Windows text, and the licence where
-# the tree has one. Written beside its place and moved there whole.
-#   cmake -DEXE=... -DSOURCE=... -DSTAGE=... -DZIP=... -DSTRIP=... -P make_zip.cmake
+# The release zip: one folder, vortelan-VERSION-windows, with vortelan.exe stripped, the README
+# for Windows players, the licence and the third-party notices, the texts with Windows' line
+# ends. Written beside its place and moved there whole.
+#   cmake -DEXE=... -DREADME=... -DLICENSE=... -DTHIRD_PARTY=... -DVERSION=... -DSTAGE=...
+#         -DZIP=... -DSTRIP=... -P make_zip.cmake
+set(top vortelan-${VERSION}-windows)
 file(REMOVE_RECURSE ${STAGE})
-file(MAKE_DIRECTORY ${STAGE})
-execute_process(COMMAND ${STRIP} -o ${STAGE}/vortelan.exe ${EXE} RESULT_VARIABLE stripped)
+file(MAKE_DIRECTORY ${STAGE}/${top})
+execute_process(COMMAND ${STRIP} -o ${STAGE}/${top}/vortelan.exe ${EXE} RESULT_VARIABLE stripped)
 if(NOT stripped EQUAL 0)
   message(FATAL_ERROR "cannot strip ${EXE}")
 endif()
-set(files vortelan.exe README.txt)
-file(READ ${SOURCE}/README.md readme)
-string(REPLACE "\r\n" "\n" readme "${readme}")
-string(REPLACE "\n" "\r\n" readme "${readme}")
-file(WRITE ${STAGE}/README.txt "${readme}")
-foreach(licence LICENSE LICENSE.md LICENSE.txt COPYING)
-  if(EXISTS ${SOURCE}/${licence})
-    file(READ ${SOURCE}/${licence} text)
-    string(REPLACE "\r\n" "\n" text "${text}")
-    string(REPLACE "\n" "\r\n" text "${text}")
-    file(WRITE ${STAGE}/LICENSE.txt "${text}")
-    list(APPEND files LICENSE.txt)
-    break()
-  endif()
+foreach(pair "${README}=README.txt" "${LICENSE}=LICENSE" "${THIRD_PARTY}=THIRD-PARTY")
+  string(REGEX MATCH "^(.*)=([^=]*)$" _ "${pair}")
+  file(READ ${CMAKE_MATCH_1} text)
+  string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${STAGE}/${top}/${CMAKE_MATCH_2} "${text}")
 endforeach()
-if(NOT "LICENSE.txt" IN_LIST files)
-  message(WARNING "the tree has no licence file (LICENSE or COPYING): the zip goes without one")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP}.part --format=zip ${files}
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP}.part --format=zip ${top}
                 WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE zipped)
 if(NOT zipped EQUAL 0)
   file(REMOVE ${ZIP}.part)

@@ -14,11 +14,13 @@ std::string help_text() {
   return realtime::help_options_text() +
          "\n"
          "Keys: Space smokes, Esc leaves, 1 and 2 answer; Alt+Enter or F11 switches full\n"
-         "screen, F12 saves a screenshot in Pictures\\Vortelan.\n"
+         "screen, F12 saves a screenshot in Pictures\\Vortelan, P or Pause pauses, and F1\n"
+         "opens the menu: the settings, the game's keys, the best scores and how to play.\n"
          "\n"
-         "The options but --record are remembered in %APPDATA%\\Vortelan\\settings.conf:\n"
-         "the command line wins for its run only. A recording replays on the headless host\n"
-         "of the program built for Linux.\n";
+         "The options but --record are remembered in %APPDATA%\\Vortelan\\settings.conf,\n"
+         "with what is chosen in the menu: the command line wins for its run only. The best\n"
+         "scores are kept in %APPDATA%\\Vortelan\\scores. A recording replays on the\n"
+         "headless host of the program built for Linux.\n";
 }
 
 System::~System() {

@@ -4,6 +4,7 @@
 
 #include "host/model/model_pc.hpp"
 #include "host/windows/key_codes.hpp"
+#include "host/windows/resources/resource_ids.h"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
@@ -22,6 +23,8 @@ bool register_class(HINSTANCE instance, WNDPROC procedure) {
   window_class.lpfnWndProc = procedure;
   window_class.hInstance = instance;
   window_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  // The program's icon on the title bar and the task bar; the small size comes from it too.
+  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(VORTELAN_ICON_ID));
   window_class.lpszClassName = class_name;
   return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
@@ -43,17 +46,19 @@ SIZE outer_size(int width, int height) {
 }  // namespace
 
 Window::Window(const realtime::WindowRequest& request, realtime::WindowEvents& events)
-    : events_(events), aspect_(request.aspect), minimum_(request.minimum) {
+    : events_(events), style_(request.style), minimum_(request.minimum) {
   bitmap_.header.biSize = sizeof bitmap_.header;
   bitmap_.header.biWidth = picture::width;
   bitmap_.header.biHeight = -picture::height;  // rows from the top
   bitmap_.header.biPlanes = 1;
   bitmap_.header.biBitCount = 8;
   bitmap_.header.biCompression = BI_RGB;
-  bitmap_.header.biClrUsed = 4;
+  bitmap_.header.biClrUsed = 8;
   for (int i = 0; i < 4; ++i) {
-    bitmap_.colours[i] =
-        RGBQUAD{model::mode5_colours[i].b, model::mode5_colours[i].g, model::mode5_colours[i].r, 0};
+    const model::Rgb& c = model::mode5_colours[i];
+    const model::Rgb& d = realtime::scanline_colours[i];
+    bitmap_.colours[i] = RGBQUAD{c.b, c.g, c.r, 0};
+    bitmap_.colours[4 + i] = RGBQUAD{d.b, d.g, d.r, 0};
   }
 }
 
@@ -100,10 +105,16 @@ void Window::show(const picture::IndexedScreen& frame) {
   }
 }
 
+realtime::Layout Window::layout() const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  return realtime::fit(client.right, client.bottom, style_);
+}
+
 void Window::paint(HDC dc) {
   RECT client{};
   GetClientRect(window_, &client);
-  const realtime::Layout layout = realtime::fit(client.right, client.bottom, aspect_);
+  const realtime::Layout layout = realtime::fit(client.right, client.bottom, style_);
   // The borders around the picture, each painted once, so that nothing flickers.
   const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   const RECT borders[] = {
@@ -115,9 +126,50 @@ void Window::paint(HDC dc) {
     if (border.right > border.left && border.bottom > border.top) FillRect(dc, &border, black);
   }
   SetStretchBltMode(dc, COLORONCOLOR);
+  if (!realtime::scanlines_shown(style_, layout)) {
+    bitmap_.header.biHeight = -picture::height;
+    StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, picture::width,
+                  picture::height, pixels_.data(), reinterpret_cast<const BITMAPINFO*>(&bitmap_),
+                  DIB_RGB_COLORS, SRCCOPY);
+    return;
+  }
+  // Each of the window's rows of the picture made here, so that every other one is darkened;
+  // only the columns are left to stretch.
+  rows_.resize(static_cast<std::size_t>(layout.height) * picture::width);
+  for (int r = 0; r < layout.height; ++r) {
+    const int y = layout.picture_point(layout.x, layout.y + r)->y;
+    const std::uint8_t shade = realtime::darkened_row(layout, layout.y + r) ? 4 : 0;
+    const std::uint8_t* from = pixels_.data() + static_cast<std::ptrdiff_t>(y) * picture::width;
+    std::uint8_t* to = rows_.data() + static_cast<std::ptrdiff_t>(r) * picture::width;
+    for (int x = 0; x < picture::width; ++x) to[x] = static_cast<std::uint8_t>(from[x] | shade);
+  }
+  bitmap_.header.biHeight = -layout.height;
   StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, picture::width,
-                picture::height, pixels_.data(), reinterpret_cast<const BITMAPINFO*>(&bitmap_),
+                layout.height, rows_.data(), reinterpret_cast<const BITMAPINFO*>(&bitmap_),
                 DIB_RGB_COLORS, SRCCOPY);
+}
+
+void Window::set_style(const realtime::PictureStyle& style) {
+  style_ = style;
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void Window::want_pointer(bool wanted) {
+  pointer_wanted_ = wanted;
+  show_pointer();
+}
+
+void Window::show_pointer() {
+  // The system counts shows and hides: each is asked for only when it changes something.
+  const bool hide = fullscreen_ && !pointer_wanted_;
+  if (hide == pointer_hidden_) return;
+  ShowCursor(hide ? FALSE : TRUE);
+  pointer_hidden_ = hide;
+}
+
+void Window::pointer(LPARAM l, bool click) {
+  const int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l));
+  if (const auto at = layout().picture_point(x, y)) events_.pointer(*at, click);
 }
 
 void Window::toggle_fullscreen() {
@@ -129,16 +181,15 @@ void Window::toggle_fullscreen() {
     const RECT screen = monitor_area(window_);
     SetWindowPos(window_, HWND_TOP, screen.left, screen.top, screen.right - screen.left,
                  screen.bottom - screen.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-    ShowCursor(FALSE);
   } else {
     SetWindowLongPtrW(window_, GWL_STYLE,
                       windowed_style | (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE));
     if (placement_.length != 0) SetWindowPlacement(window_, &placement_);
     SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-    ShowCursor(TRUE);
   }
   fullscreen_ = !fullscreen_;
+  show_pointer();
   InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -203,6 +254,12 @@ LRESULT Window::handle(UINT message, WPARAM w, LPARAM l) {
       // Alt alone would open the window menu, a loop of the system's that stops the game.
       if ((w & 0xFFF0) == SC_KEYMENU) return 0;
       break;
+    case WM_MOUSEMOVE:
+      pointer(l, false);
+      return 0;
+    case WM_LBUTTONDOWN:
+      pointer(l, true);
+      return 0;
     case WM_CLOSE:
       events_.close_asked();
       return 0;
