@@ -3,4 +3,5 @@
 set(VORTELAN_CROSS_PROCESSOR armv7l)
 set(VORTELAN_CROSS_TRIPLET arm-linux-gnueabihf)
 set(VORTELAN_CROSS_QEMU qemu-arm-static)
+set(VORTELAN_DEBIAN_ARCH armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

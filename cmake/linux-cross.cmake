@@ -5,8 +5,8 @@
 # the target, the tests and the build's own tools among them, run under qemu's user-mode
 # emulation, which loads the target's libraries from the same multiarch folders.
 #
-# The toolchain file of each processor sets VORTELAN_CROSS_TRIPLET and VORTELAN_CROSS_QEMU
-# before it includes this one.
+# The toolchain file of each processor sets VORTELAN_CROSS_PROCESSOR, VORTELAN_CROSS_TRIPLET,
+# VORTELAN_CROSS_QEMU and VORTELAN_DEBIAN_ARCH (its Debian packages' architecture) first.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${VORTELAN_CROSS_PROCESSOR})
 set(CMAKE_LIBRARY_ARCHITECTURE ${VORTELAN_CROSS_TRIPLET})
