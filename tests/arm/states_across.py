@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """The libretro core's states on two processors: the build machine's core and the cross-built
-one (under its emulator) play the same run and save the same bytes at the same frame; each
+one (under its emulator) play the same run and save the same session at the same frame; each
 loads the other's state and plays on to the screens of the run that never left, and to the
-very screens, sound and final state that the build machine's core gives from that state.
+very screens, sound and final session that the build machine's core gives from that state.
 
   states_across.py NATIVE_DRIVER CROSS_DRIVER AT END
 
-The drivers are libretro_state_driver of each build (tests/libretro/state_driver.cpp).
+The drivers are libretro_state_driver of each build (tests/libretro/state_driver.cpp). A state
+is the session (its header's fields and the keys: the same bytes on every processor) and a
+snapshot of the process that wrote it, which only that process puts back (any other replays
+the keys), so the snapshot, its size and the checksum over it are left out of the comparison.
 """
 import os
 import subprocess
@@ -17,11 +20,21 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from harness.folders import Scratch  # noqa: E402
 
 KINDS = ("screens", "sound", "end")
+# The state's layout (src/host/libretro/session.cpp): the header's session fields up to the
+# snapshot's size, the checksum, the rest of the header and the keys, then the snapshot.
+SNAPSHOT_SIZE_AT, CHECKSUM_END, SNAPSHOT_AT, STATE_SIZE = 28, 40, 64 + 4 * 320_000, 1_312_832
 
 
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def session_of(state):
+    """The part of a state that is the same on every processor."""
+    if len(state) != STATE_SIZE or not state.startswith(b"VORTELAN"):
+        raise SystemExit(f"not a state of this version: {len(state)} bytes")
+    return state[:SNAPSHOT_SIZE_AT] + state[CHECKSUM_END:SNAPSHOT_AT]
 
 
 def main():
@@ -31,7 +44,7 @@ def main():
     def same(a, b, kinds, what):
         for kind in kinds:
             if a[kind] != b[kind]:
-                faults.append(f"{what}: {'the state at the end' if kind == 'end' else kind}")
+                faults.append(f"{what}: {'the session at the end' if kind == 'end' else kind}")
 
     with Scratch("states") as folder:
         def play(name, driver, *options):
@@ -43,7 +56,9 @@ def main():
             if done.returncode != 0:
                 raise SystemExit(f"{name}: {' '.join(command)} exited with "
                                  f"{done.returncode}: {done.stderr}")
-            return {kind: read(path) for kind, path in files.items()}
+            got = {kind: read(path) for kind, path in files.items()}
+            got["end"] = session_of(got["end"])
+            return got
 
         native_state, cross_state = (os.path.join(folder, f"{n}.state")
                                      for n in ("native", "cross"))
@@ -52,8 +67,8 @@ def main():
             faults.append("the native run showed or played nothing")
         same(straight, play("cross", cross, "--save", cross_state), KINDS,
              "the cross build's run differs from the native one's")
-        if read(native_state) != read(cross_state):
-            faults.append(f"the states saved at frame {at} differ")
+        if session_of(read(native_state)) != session_of(read(cross_state)):
+            faults.append(f"the sessions saved at frame {at} differ")
 
         loaded = play("native-loads-native", native, "--load", native_state)
         same(straight, loaded, ("screens", "end"),
@@ -66,7 +81,7 @@ def main():
         print(fault, file=sys.stderr)
     if faults:
         return 1
-    print(f"frames {at} to {end}: the same states, screens and sound on both processors")
+    print(f"frames {at} to {end}: the same sessions, screens and sound on both processors")
     return 0
 
 
