@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "host/model/mul_div.hpp"
+
 namespace vortelan::realtime {
 
 namespace {
-
-__extension__ typedef unsigned __int128 u128;
 
 constexpr std::uint64_t ns_per_second = 1'000'000'000;
 // Covers the jitter of the callback's wake-up and of the game's stamping.
@@ -24,11 +24,11 @@ constexpr std::uint64_t rise_per_million = 500;
 
 AudioTimeline::AudioTimeline(std::uint32_t sample_rate, std::size_t callback_samples)
     : sample_rate_(sample_rate),
-      lead_ns_(static_cast<std::uint64_t>(u128{callback_samples} * ns_per_second / sample_rate) +
-               lead_margin_ns) {}
+      lead_ns_(model::mul_div(callback_samples, ns_per_second, sample_rate) + lead_margin_ns) {}
 
 void AudioTimeline::callback_started(std::uint64_t now_ns, std::uint64_t rendered) {
-  const auto rendered_ns = static_cast<std::int64_t>(u128{rendered} * ns_per_second / sample_rate_);
+  const auto rendered_ns =
+      static_cast<std::int64_t>(model::mul_div(rendered, ns_per_second, sample_rate_));
   const std::int64_t estimate =
       static_cast<std::int64_t>(now_ns) - static_cast<std::int64_t>(lead_ns_) - rendered_ns;
   if (!started_) {
