@@ -68,7 +68,9 @@ const pageWords = (page) =>
     lang: document.documentElement.lang,
     choice: document.getElementById('language').value,
     fullscreen: document.getElementById('fullscreen').textContent.trim(),
-    keys: [...document.querySelectorAll('#touch-keys .key')].map((k) => k.textContent),
+    keys: [...document.querySelectorAll('#touch-keys .key')].map((k) =>
+      k.textContent.replace(/\s+/g, ' ').trim(),
+    ),
   }));
 
 test('an English browser gets English controls and the English game, screen for screen', async () => {
@@ -77,7 +79,7 @@ test('an English browser gets English controls and the English game, screen for 
     lang: 'en',
     choice: 'en',
     fullscreen: 'Full screen',
-    keys: ['1 · YES', '2 · NO', 'Esc'],
+    keys: ['1 · YES NORMAL', '2 · NO CANCER', 'Esc QUIT'],
   });
   await waitForScreen(page, 'question');
   await page.keyboard.press('Digit2');
@@ -119,7 +121,7 @@ test('the choice on the page sets the game and the page, and survives a reload',
     lang: 'sl',
     choice: 'sl',
     fullscreen: 'Celoten zaslon',
-    keys: ['1 · DA', '2 · NE', 'Esc'],
+    keys: ['1 · DA NAVADEN', '2 · NE RAKAV', 'Esc KONEC'],
   };
   assert.deepEqual(await pageWords(page), slovenian);
   await page.reload();

@@ -1,6 +1,7 @@
 // Measures the web host: the size of what a browser loads, the time from loading the page to
-// the game's first frame, from a key press to the canvas, and from the game's tone to the
-// audio output. Prints a table and writes the numbers as JSON.
+// the game's first frame, from a key press to the canvas, from the game's tone to the audio
+// output, and Lighthouse's scores with each of its settings. Prints a table and writes the
+// numbers as JSON.
 //   node measure.mjs [--loads N] [--presses N] [--json FILE]
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -8,6 +9,8 @@ import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { moduleOrder } from '../../src/host/web/modules.mjs';
+
+import { scores, settings as lighthouseSettings, startAuditor } from './lighthouse.mjs';
 
 import {
   firstFrame,
@@ -217,6 +220,38 @@ try {
   for (const [name, s] of Object.entries(results.touchToCanvas)) row(`  ${name}`, s);
 } finally {
   await phone.close();
+}
+
+// ---- Lighthouse ----------------------------------------------------------------------------
+// Its phone's processor is the machine's slowed four times, so that figure is the machine's as
+// much as the page's: it wants a quiet machine.
+const metrics = [
+  'first-contentful-paint',
+  'largest-contentful-paint',
+  'total-blocking-time',
+  'cumulative-layout-shift',
+  'speed-index',
+];
+const auditor = await startAuditor();
+try {
+  results.lighthouse = {};
+  console.log('\nLighthouse (performance, accessibility, best practices, SEO)');
+  for (const name of Object.keys(lighthouseSettings)) {
+    const report = await auditor.audit(server.url, name);
+    const figures = Object.fromEntries(metrics.map((id) => [id, report.audits[id].numericValue]));
+    results.lighthouse[name] = {
+      scores: scores(report),
+      ...figures,
+      benchmarkIndex: report.environment.benchmarkIndex,
+    };
+    console.log(
+      `  ${name.padEnd(20)} ${Object.values(scores(report)).join(' / ')}  ` +
+        metrics.map((id) => `${id} ${report.audits[id].displayValue}`).join(', ') +
+        `  (benchmark index ${report.environment.benchmarkIndex})`,
+    );
+  }
+} finally {
+  await auditor.stop();
   await server.close();
 }
 

@@ -12,6 +12,7 @@ import {
   firstFrame,
   glyphsOf,
   launch,
+  nativeHost,
   nativeIconMaker,
   openGame,
   root,
@@ -112,6 +113,8 @@ test('loaded once, the game starts and plays offline; a rebuilt site replaces th
     join(webBuild, 'wasm'),
     '--icon-dir',
     join(webBuild, 'icons'),
+    '--shots-dir',
+    join(webBuild, 'shots'),
     '--site',
     shared.site,
     '--single',
@@ -135,32 +138,93 @@ test('loaded once, the game starts and plays offline; a rebuilt site replaces th
   assert.deepEqual(errors, []);
 });
 
-test("the site is an installable app, its icons the desktops' icon at 192 and 512 pixels", async () => {
+test("the site is an installable app: its icons the desktops' icon, its screenshots the game's screens, its words the page's", async () => {
   const { page } = await openGame(shared.browser.context, shared.server.url);
   const session = await page.context().newCDPSession(page);
   const { url, errors, data } = await session.send('Page.getAppManifest');
   assert.equal(new URL(url).pathname, '/manifest.webmanifest');
   assert.deepEqual(errors, []);
+  assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
   const manifest = JSON.parse(data);
+  assert.equal(manifest.id, 'vortelan');
   assert.equal(manifest.name, 'Vortelan');
   assert.equal(manifest.short_name, 'Vortelan');
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'landscape');
   assert.equal(manifest.theme_color, '#000000');
   assert.equal(manifest.background_color, '#000000');
-  assert.deepEqual(
-    manifest.icons.map((icon) => icon.sizes),
-    ['192x192', '512x512'],
+  // In the page's first language, as its description says it to a Slovenian browser.
+  assert.equal(manifest.lang, 'sl');
+  assert.equal(
+    manifest.description,
+    await page.getAttribute('meta[name="description"]', 'content'),
   );
-  for (const icon of manifest.icons) {
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'sl');
+
+  assert.deepEqual(
+    manifest.icons.map((icon) => [icon.sizes, icon.purpose]),
+    [
+      ['192x192', 'any'],
+      ['512x512', 'any'],
+      ['512x512', 'maskable'],
+    ],
+  );
+  const desktopIcon = (size) => {
+    const path = join(shared.work, `desktop-${size}.png`);
+    execFileSync(nativeIconMaker(), [String(size), path]);
+    return decodePng(readFileSync(path));
+  };
+  for (const icon of manifest.icons.filter((i) => i.purpose === 'any')) {
     const size = Number(icon.sizes.split('x')[0]);
     const served = decodePng(readFileSync(join(shared.site, icon.src)));
-    const desktop = join(shared.work, `desktop-${size}.png`);
-    execFileSync(nativeIconMaker(), [String(size), desktop]);
-    const expected = decodePng(readFileSync(desktop));
     assert.equal(served.width, size);
     assert.equal(served.height, size);
     assert.equal(served.channels, 4);
-    assert.ok(served.pixels.equals(expected.pixels), `the ${size} icon is the desktops' icon`);
+    assert.ok(served.pixels.equals(desktopIcon(size).pixels), `the ${size} icon is the desktops'`);
+  }
+  // The maskable one is opaque, and all it draws lies in the circle that every mask keeps.
+  const maskable = decodePng(readFileSync(join(shared.site, 'icon-maskable-512.png')));
+  let drawn = 0;
+  for (let y = 0; y < 512; ++y) {
+    for (let x = 0; x < 512; ++x) {
+      const at = 4 * (y * 512 + x);
+      assert.equal(maskable.pixels[at + 3], 255, 'opaque');
+      if (maskable.pixels.readUIntBE(at, 3) === 0) continue;
+      drawn += 1;
+      const r = Math.hypot(x + 0.5 - 256, y + 0.5 - 256);
+      assert.ok(r <= 0.4 * 512, `${x},${y} is ${r.toFixed(1)} from the middle`);
+    }
+  }
+  assert.ok(drawn > 5000, 'it draws the icon');
+
+  // The screenshots: the native program's screens of the same tour, each pixel 5 by 6.
+  const shots = join(shared.work, 'tour');
+  execFileSync(nativeHost(), [
+    '--headless',
+    join(root, 'docs/scripts/tour.script'),
+    '--shots',
+    shots,
+  ]);
+  assert.deepEqual(
+    manifest.screenshots.map((s) => [s.src, s.sizes, s.form_factor]),
+    ['title', 'mode-menu', 'play-mid-puff'].map((n) => [
+      `screenshot-${n}.png`,
+      '1600x1200',
+      'wide',
+    ]),
+  );
+  for (const shot of manifest.screenshots) {
+    const served = decodePng(readFileSync(join(shared.site, shot.src)));
+    const name = shot.src.replace(/^screenshot-|\.png$/g, '');
+    const native = decodePng(readFileSync(join(shots, `${name}.png`))).colours;
+    let differing = 0;
+    for (let y = 0; y < 1200; ++y) {
+      for (let x = 0; x < 1600; ++x) {
+        differing +=
+          served.colours[y * 1600 + x] !== native[Math.floor(y / 6) * 320 + Math.floor(x / 5)];
+      }
+    }
+    assert.equal(differing, 0, `${shot.src} is the native ${name} screen`);
+    assert.ok(shot.label.length > 0);
   }
 });

@@ -2,6 +2,7 @@
 // fullscreen, and the sound where AudioWorklet is missing.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
@@ -12,8 +13,10 @@ import {
   openGame,
   readScreen,
   renderedReport,
+  root,
   singleFile,
   siteAndBrowser,
+  soundState,
   waitForText,
   zoom,
 } from './support.mjs';
@@ -44,6 +47,22 @@ test('the single file opens from disk and plays, sound included', async () => {
     readFileSync(singleFile, 'utf8'),
     /<script src=|<link rel="(stylesheet|manifest)"|href="icon-/,
   );
+  // It says its licence, but has no files beside it to link to.
+  const about = await page.textContent('#about');
+  assert.match(about, /SPDX-License-Identifier: MIT/);
+  assert.equal(await page.locator('#about a').count(), 0);
+});
+
+test('the served page says its licence and links the licence and the notices beside it', async () => {
+  const { page } = await openGame(shared.browser.context, shared.server.url);
+  const about = (await page.textContent('#about')).replace(/\s+/g, ' ');
+  assert.match(about, /licenco MIT \(SPDX-License-Identifier: MIT\)/);
+  const links = await page.$$eval('#about a', (as) => as.map((a) => a.getAttribute('href')));
+  assert.deepEqual(links, ['LICENSE', 'THIRD-PARTY']);
+  const licence = await page.evaluate(() => fetch('LICENSE').then((r) => r.text()));
+  assert.equal(licence, readFileSync(join(root, 'LICENSE'), 'utf8'));
+  const notices = await page.evaluate(() => fetch('THIRD-PARTY').then((r) => r.status));
+  assert.equal(notices, 200);
 });
 
 test('under the usual autoplay rule the sound starts with the first key press, none of it lost', async () => {
@@ -52,9 +71,10 @@ test('under the usual autoplay rule the sound starts with the first key press, n
   try {
     const { page, errors } = await openGame(usual.context, shared.server.url);
     await page.waitForTimeout(300);
-    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'suspended');
+    // No sound before the first press: the audio device is not even started.
+    assert.notEqual(await soundState(page), 'running');
     assert.deepEqual(await zoomTones(page), zoom);
-    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'running');
+    assert.equal(await soundState(page), 'running');
     const { segments, rate } = await renderedReport(page);
     // The five steps and the silence after them: each step played as long as the game held it.
     assert.equal(segments.length, 6);

@@ -7,6 +7,7 @@ import { existsSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
@@ -30,7 +31,11 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves a folder on 127.0.0.1 at a port of the system's choosing.
+// What a web server compresses when the browser takes it: text, and the wasm.
+const compressed = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest']);
+
+// Serves a folder on 127.0.0.1 at a port of the system's choosing, as a web server would: text
+// compressed for a browser that takes gzip.
 export async function serve(folder) {
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -39,12 +44,30 @@ export async function serve(folder) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {
+    const headers = {
       'content-type': types[extname(file)] ?? 'application/octet-stream',
       'cache-control': 'no-store',
-    });
-    response.end(readFileSync(file));
+    };
+    let body = readFileSync(file);
+    if (
+      compressed.has(extname(file)) &&
+      /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')
+    ) {
+      body = gzipped(file, body);
+      headers['content-encoding'] = 'gzip';
+      headers.vary = 'accept-encoding';
+    }
+    response.writeHead(200, headers).end(body);
   });
+  // Each file compressed once, as a server keeps it, until it changes.
+  const packed = new Map();
+  function gzipped(file, body) {
+    const known = packed.get(file);
+    if (known?.body.equals(body)) return known.gzip;
+    const gzip = gzipSync(body);
+    packed.set(file, { body, gzip });
+    return gzip;
+  }
   await new Promise((ready) => server.listen(0, '127.0.0.1', ready));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
@@ -52,7 +75,7 @@ export async function serve(folder) {
   };
 }
 
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const name of ['chromium', 'chromium-browser']) {
     try {
@@ -254,6 +277,11 @@ export const zoom = [5, 4, 3, 2, 1].map((s) => Math.floor(1193180 / (16 * s + 31
 
 // The site served and a browser started for the tests of one file, both stopped after them:
 // the fields are there once the file's tests run.
+// The state of the page's audio: 'running', 'suspended', or 'not started' before the first
+// press.
+export const soundState = (page) =>
+  page.evaluate(() => window.vortelan.speaker.context?.state ?? 'not started');
+
 // The key bytes that the page has handed the game so far, in order.
 export const bytesSent = (page) =>
   page.evaluate(() => window.vortelanProbe.found.keys.map((k) => k.byte));

@@ -16,6 +16,7 @@ import {
   readText,
   renderedReport,
   siteAndBrowser,
+  soundState,
   waitForText,
   waitForTextAt,
   zoom,
@@ -36,15 +37,12 @@ async function keepShot(page, name) {
 }
 
 // Fingers by their identifiers, through the browser's own touch input: a touch start carries
-// every finger that is down, a touch end the one that lifts.
-async function fingers(page) {
+// every finger that is down, a touch end the one that lifts. Each finger is at the point that
+// place(box, id) gives in the box of the element selected (the picture, unless told).
+async function fingers(page, selector = '#screen', place = onPicture) {
   const session = await page.context().newCDPSession(page);
-  const box = await page.locator('#screen').boundingBox();
-  const point = (id) => ({
-    x: box.x + box.width * (0.3 + 0.2 * id),
-    y: box.y + box.height / 2,
-    id,
-  });
+  const box = await page.locator(selector).boundingBox();
+  const point = (id) => ({ ...place(box, id), id });
   const down = new Set();
   const dispatch = (type, ids) =>
     session.send('Input.dispatchTouchEvent', { type, touchPoints: ids.map(point) });
@@ -56,6 +54,28 @@ async function fingers(page) {
     },
   };
 }
+const onPicture = (box, id) => ({
+  x: box.x + box.width * (0.3 + 0.2 * id),
+  y: box.y + box.height / 2,
+});
+const inMiddle = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+
+// The band below the picture, half way down it.
+async function bandBelow(page) {
+  const { canvas, stage } = await layout(page);
+  assert.ok(stage.bottom - canvas.bottom > 40, 'a band below the picture');
+  return (box) => ({ x: box.x + box.width / 2, y: (canvas.bottom + stage.bottom) / 2 });
+}
+
+// A key's colour, and what each colour means.
+const keyColour = (page, code) =>
+  page.evaluate(
+    (c) =>
+      getComputedStyle(document.querySelector(`#touch-keys [data-code="${c}"]`)).backgroundColor,
+    code,
+  );
+const resting = 'rgb(85, 255, 255)';
+const held = 'rgb(255, 85, 255)';
 
 async function layout(page) {
   return page.evaluate(() => {
@@ -66,8 +86,10 @@ async function layout(page) {
     };
     return {
       canvas: rect(document.getElementById('screen')),
+      stage: rect(document.getElementById('stage')),
+      hint: rect(document.getElementById('hold-hint').firstElementChild),
       keys: [...document.querySelectorAll('#touch-keys .key')].map((k) => ({
-        text: k.textContent,
+        text: k.textContent.replace(/\s+/g, ' ').trim(),
         hidden: k.offsetParent === null,
         ...rect(k),
       })),
@@ -91,9 +113,19 @@ function checkLayout(l, orientation) {
     if (orientation === 'portrait') assert.ok(k.top >= c.bottom, `${k.text} is below it`);
     else assert.ok(k.left >= c.right, `${k.text} is beside it`);
   }
+  // The hint of where a finger holds Space shows, in the stage and clear of the picture.
+  const h = l.hint;
+  assert.ok(h.width > 0 && h.height > 0, 'the hint shows');
+  assert.ok(h.left >= l.stage.left && h.right <= l.stage.right, 'the hint is in the stage');
+  assert.ok(h.top >= l.stage.top && h.bottom <= l.stage.bottom, 'the hint is in the stage');
+  const clear = h.left >= c.right || h.right <= c.left || h.top >= c.bottom || h.bottom <= c.top;
+  assert.ok(clear, 'the hint is clear of the picture');
 }
 
-test('portrait: the buttons answer, a finger on the picture smokes a puff, a second finger keeps Space down', async () => {
+// Each key tells its meaning at the sound question and at the mode menu, whichever is up.
+const labels = ['1 · DA NAVADEN', '2 · NE RAKAV', 'Esc KONEC'];
+
+test('portrait: the buttons answer, a finger on the band below the picture smokes a puff, a second finger keeps Space down', async () => {
   const { page, errors } = await openGame(shared.browser.context, shared.server.url);
   const glyphs = await glyphsOf(page);
   await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
@@ -102,8 +134,11 @@ test('portrait: the buttons answer, a finger on the picture smokes a puff, a sec
   checkLayout(l, 'portrait');
   assert.deepEqual(
     l.keys.map((k) => k.text),
-    ['1 · DA', '2 · NE', 'Esc'],
+    labels,
   );
+  // The page may be zoomed; the stage alone keeps the browser's gestures out.
+  const viewport = await page.getAttribute('meta[name="viewport"]', 'content');
+  assert.doesNotMatch(viewport, /user-scalable|maximum-scale/);
   // Nothing of the browser's gestures over the picture and the buttons.
   const styles = await page.evaluate(() =>
     ['play', 'screen', 'touch-keys'].map((id) => {
@@ -134,14 +169,21 @@ test('portrait: the buttons answer, a finger on the picture smokes a puff, a sec
   await touch.up(0);
   await waitForText(page, glyphs, 100, 'PRITISNITE 1 ZA NAVADEN NAČIN');
   assert.deepEqual(await page.evaluate(() => window.touchPrevented), [true]);
+  assert.deepEqual(
+    (await layout(page)).keys.map((k) => k.text),
+    labels,
+    'the same labels at the menu',
+  );
   await page.tap('#touch-keys [data-code="Digit1"]');
   await waitForTextAt(page, glyphs, 0, 0, 'TOČKE:           0');
 
-  // Touch and hold: the gauge rises; let go: it is banked as the score.
-  await touch.down(0);
+  // A finger held on the black band below the picture: the gauge rises; let go: it is banked
+  // as the score.
+  const band = await fingers(page, '#stage', await bandBelow(page));
+  await band.down(0);
   await page.waitForTimeout(1200);
   const gauge = gaugeLevel(await readScreen(page));
-  await touch.up(0);
+  await band.up(0);
   assert.ok(gauge >= 5 && gauge < 100, `the gauge rose to ${gauge}`);
   let score = 0;
   for (let i = 0; i < 100 && score === 0; ++i) {
@@ -169,14 +211,26 @@ test('portrait: the buttons answer, a finger on the picture smokes a puff, a sec
   assert.deepEqual(errors, []);
 });
 
-test('landscape: the buttons beside the picture; Esc gives the warning', async () => {
+test('landscape: the buttons beside the picture, which takes the whole height with the settings folded away; Esc gives the warning', async () => {
   const { page, errors } = await openGame(shared.browser.context, shared.server.url);
   await page.setViewportSize(landscape);
   const glyphs = await glyphsOf(page);
   await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
   await page.waitForTimeout(100);
-  checkLayout(await layout(page), 'landscape');
+  const l = await layout(page);
+  checkLayout(l, 'landscape');
+  assert.ok(
+    Math.abs(l.canvas.height - landscape.height) < 1,
+    `the picture is ${l.canvas.height} of ${landscape.height} pixels tall`,
+  );
   await keepShot(page, 'landscape');
+  // The settings fold away behind their button, and unfold with it.
+  assert.equal(await page.isVisible('#fullscreen'), false);
+  await page.tap('#settings-toggle');
+  assert.equal(await page.isVisible('#fullscreen'), true);
+  assert.equal(await page.getAttribute('#settings-toggle', 'aria-expanded'), 'true');
+  await page.tap('#settings-toggle');
+  assert.equal(await page.isVisible('#fullscreen'), false);
 
   await page.tap('#touch-keys [data-code="Digit1"]');
   await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
@@ -188,6 +242,24 @@ test('landscape: the buttons beside the picture; Esc gives the warning', async (
   assert.deepEqual(errors, []);
 });
 
+test('a key looks held while a finger is on it and never after, however it was let go', async () => {
+  const { page, errors } = await openGame(shared.browser.context, shared.server.url);
+  await page.setViewportSize(portrait);
+  const glyphs = await glyphsOf(page);
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  assert.equal(await keyColour(page, 'Escape'), resting);
+  const finger = await fingers(page, '#touch-keys [data-code="Escape"]', inMiddle);
+  await finger.down(0);
+  assert.equal(await keyColour(page, 'Escape'), held);
+  await finger.up(0);
+  assert.equal(await keyColour(page, 'Escape'), resting, 'released, it rests');
+  // A tap that answers the question leaves no held look, nor a hover's, behind.
+  await page.tap('#touch-keys [data-code="Digit2"]');
+  await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
+  assert.equal(await keyColour(page, 'Digit2'), resting);
+  assert.deepEqual(errors, []);
+});
+
 test('under the usual autoplay rule the sound starts with the first touch, none of it lost', async () => {
   for (const page of shared.browser.context.pages()) await page.close();
   const usual = await launch({ ...phone, usualAutoplay: true });
@@ -195,7 +267,8 @@ test('under the usual autoplay rule the sound starts with the first touch, none 
     const { page, errors } = await openGame(usual.context, shared.server.url);
     const glyphs = await glyphsOf(page);
     await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
-    assert.equal(await page.evaluate(() => window.vortelan.speaker.context.state), 'suspended');
+    // No sound before the first press: the audio device is not even started.
+    assert.notEqual(await soundState(page), 'running');
     await page.tap('#touch-keys [data-code="Digit1"]');
     await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
     const { segments } = await renderedReport(page);

@@ -1,13 +1,17 @@
 // The game compiled to WebAssembly, run under node in virtual time: the headless host's
 // script in, its trace lines and the screens out. It shows that the wasm build plays the same
 // game as the native one, screen for screen.
-//   node vortelan_headless.js SCRIPT [--shots DIR] [--trace FILE] [--start-tick N]
+//   node vortelan_headless.js SCRIPT [--shots DIR] [--rgba] [--trace FILE] [--start-tick N]
 //                             [--language sl|en]
-// A shot NAME is written as DIR/NAME.screen: 64,000 colour numbers 0 to 3, row by row.
+// A shot NAME is written as DIR/NAME.screen: 64,000 colour numbers 0 to 3, row by row; with
+// --rgba, as DIR/NAME.rgba in the colours of mode 5, R, G, B and A a pixel, for the pictures
+// that the page's bundler packs.
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,20 +29,28 @@ using namespace vortelan;
 
 class NodePc final : public model::VirtualPc {
  public:
-  NodePc(std::uint32_t start_tick, std::string shots)
-      : VirtualPc(start_tick), shots_(std::move(shots)) {}
+  NodePc(std::uint32_t start_tick, std::string shots, bool rgba)
+      : VirtualPc(start_tick), shots_(std::move(shots)), rgba_(rgba) {}
 
   headless::Trace trace;
   bool failed = false;
 
  protected:
   void take_shot(const std::string& name) override {
-    picture::capture_screen(*this, image_);
-    std::ofstream file(shots_ + "/" + name + ".screen", std::ios::binary);
-    file.write(reinterpret_cast<const char*>(image_.data()),
-               static_cast<std::streamsize>(image_.size()));
+    const std::string path = shots_ + "/" + name + (rgba_ ? ".rgba" : ".screen");
+    std::span<const std::uint8_t> bytes;
+    if (rgba_) {
+      picture::to_rgba(picture::screen_of(*this), colours_);
+      bytes = colours_;
+    } else {
+      picture::capture_screen(*this, image_);
+      bytes = image_;
+    }
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file) {
-      std::cerr << "vortelan_headless: cannot write " << shots_ << "/" << name << ".screen\n";
+      std::cerr << "vortelan_headless: cannot write " << path << "\n";
       failed = true;
       stop();
     }
@@ -49,13 +61,15 @@ class NodePc final : public model::VirtualPc {
 
  private:
   std::string shots_;
+  bool rgba_;
   picture::IndexedScreen image_{};
+  std::array<std::uint8_t, picture::pixel_count * 4> colours_{};
 };
 
 int usage(const char* message) {
   std::cerr << "vortelan_headless: " << message << "\n"
-            << "usage: vortelan_headless SCRIPT [--shots DIR] [--trace FILE] [--start-tick N]"
-               " [--language sl|en]\n";
+            << "usage: vortelan_headless SCRIPT [--shots DIR] [--rgba] [--trace FILE]"
+               " [--start-tick N] [--language sl|en]\n";
   return 2;
 }
 
@@ -64,12 +78,15 @@ int usage(const char* message) {
 int main(int argc, char** argv) {
   std::string script_path, shots, trace_path;
   std::uint32_t start_tick = 0;
+  bool rgba = false;
   Language language = Language::Slovenian;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool has_value = i + 1 < argc;
     if (arg == "--shots" && has_value) {
       shots = argv[++i];
+    } else if (arg == "--rgba") {
+      rgba = true;
     } else if (arg == "--trace" && has_value) {
       trace_path = argv[++i];
     } else if (arg == "--start-tick" && has_value) {
@@ -110,7 +127,7 @@ int main(int argc, char** argv) {
   }
 
   select_language(language);
-  NodePc pc(start_tick, shots);
+  NodePc pc(start_tick, shots, rgba);
   for (const model::TimedCommand& command : script.commands) pc.add(command);
   pc.run();
   if (pc.failed) return 1;

@@ -3,12 +3,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import {
-  openStorage,
-  quote,
-  readOptions,
-  readSettings,
-} from '../../../src/host/web/page/settings.js';
+import { quote, readOptions, readSettings } from '../../../src/host/web/page/settings.js';
+import { openStorage } from '../../../src/host/web/page/storage.js';
 
 const fromMap = (entries) => ({ get: (name) => entries[name] ?? null });
 

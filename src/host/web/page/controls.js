@@ -1,10 +1,20 @@
 // The controls under the picture: full screen, the screenshot, the volume, the picture's shape,
-// the pause while the page is hidden and the language, each setting kept in the page's storage.
+// the pause while the page is hidden and the language, each setting kept in the page's storage;
+// and the button that unfolds them where they fold away (a phone held sideways).
 
 // elements: the controls' elements by name; settings: the values read at the start; storage:
 // where a change is kept; actions: what the controls do to the rest of the page.
 export function bindControls({ elements, settings, storage, actions }) {
-  const { controls, fullscreen, screenshot, volume, square, pauseHidden, language } = elements;
+  const { controls, toggle, fullscreen, screenshot, volume, square, pauseHidden, language } =
+    elements;
+
+  // Open or folded is the page's look alone (page.css), and starts folded at every visit.
+  toggle.addEventListener('click', () => {
+    const open = toggle.getAttribute('aria-expanded') !== 'true';
+    toggle.setAttribute('aria-expanded', String(open));
+    controls.ownerDocument.body.classList.toggle('settings-open', open);
+    toggle.blur();
+  });
 
   // A control keeps no focus, so that the game's keys never work it.
   for (const control of controls.querySelectorAll('button, input, select')) {

@@ -9,9 +9,10 @@ import { createKeys } from './keys.js';
 import { listenToPads } from './pad.js';
 import { createPause } from './pause.js';
 import { createScreen } from './screen.js';
-import { openStorage, readOptions, readSettings } from './settings.js';
-import { createSpeaker } from './speaker.js';
-import { chooseLanguage, showWords, texts } from './texts.js';
+import { readOptions, readSettings } from './settings.js';
+import { createSpeaker, decodeBase64 } from './speaker.js';
+import { openStorage } from './storage.js';
+import { chooseLanguage, texts } from './texts.js';
 import { listenToTouch } from './touch.js';
 
 const byId = (id) => document.getElementById(id);
@@ -22,9 +23,8 @@ const stored = readSettings(storage, warn);
 const options = readOptions(location.search, warn);
 
 const language = chooseLanguage(stored.language, navigator.languages ?? [navigator.language]);
+// The page shows its words in this language from its first paint (first_paint.js).
 const words = texts[language];
-document.documentElement.lang = language;
-showWords(document, words);
 
 const message = byId('message');
 const messageText = byId('message-text');
@@ -71,6 +71,7 @@ screen.setSquare(square);
 bindControls({
   elements: {
     controls: byId('controls'),
+    toggle: byId('settings-toggle'),
     fullscreen: byId('fullscreen'),
     screenshot: byId('screenshot'),
     volume: byId('volume'),
@@ -118,15 +119,9 @@ const keyCodes = new Map();
 const padKeys = [];
 const touch = listenToTouch({
   window,
-  elements: {
-    play: byId('play'),
-    canvas: byId('screen'),
-    touchKeys: byId('touch-keys'),
-    hint: byId('keys'),
-  },
+  elements: { play: byId('play'), stage: byId('stage'), touchKeys: byId('touch-keys') },
   keys,
   keyCodes,
-  words,
 });
 const pads = listenToPads({ window, keys, padKeys, legend: byId('pad-legend') });
 function letGo() {
@@ -153,11 +148,11 @@ document.addEventListener('visibilitychange', () => {
   }
 });
 
-// The game starts at once; changes of the speaker before the sound is ready wait for it.
-speaker.prepare();
+// The game starts at once; the speaker with the first key press or click (keys.js), and
+// changes of the speaker before the sound is ready wait for it.
 const wasm = window.VORTELAN_WASM;
 game
-  .load(window.createVortelan, wasm && Uint8Array.from(atob(wasm), (c) => c.charCodeAt(0)))
+  .load(window.createVortelan, wasm && decodeBase64(wasm))
   .then(() => {
     for (const [code, key] of game.keyCodes()) keyCodes.set(code, key);
     padKeys.push(...game.padKeys());

@@ -47,9 +47,11 @@ export function createScreen({ window, canvas, stage }) {
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
     },
-    // Square pixels (16:10), or the 4:3 picture of the time.
+    // Square pixels (16:10), or the 4:3 picture of the time. The stage's shape (page.css) sizes
+    // the picture before this script runs; fit() then puts its edges on whole device pixels.
     setSquare(on) {
       square = on;
+      stage.classList.toggle('square', on);
       fit();
     },
     save() {

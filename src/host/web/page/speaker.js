@@ -1,9 +1,16 @@
 // The PC speaker through Web Audio: the game's stamped changes go to the synthesiser in an
 // AudioWorklet, or where there is none, to the same synthesiser on the main thread. Browsers
-// start sound only after a key press or a click on the page; until the sound is ready the
-// changes wait for it, and with no sound to be had they are dropped.
+// start sound only after a key press or a click on the page, so the audio device is started
+// then, at the first (the game sounds nothing before its first key, the answer to its sound
+// question); until the sound is ready the changes wait for it, and with no sound to be had they
+// are dropped.
 
-const decodeBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+export function decodeBase64(text) {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
 
 // sources: synth (synth.wasm as base64), worklet (speaker_worklet.js's source), Voice (its
 // class, for the main thread). options: audio ('worklet' or 'script'), filter, marginMs (null
@@ -20,6 +27,10 @@ export function createSpeaker({ window, sources, options }) {
   let markReady;
   const ready = new Promise((resolve) => {
     markReady = resolve;
+  });
+  let markFailed;
+  const failed = new Promise((resolve) => {
+    markFailed = resolve;
   });
 
   function send(change) {
@@ -61,6 +72,7 @@ export function createSpeaker({ window, sources, options }) {
     },
 
     async prepare() {
+      if (context || off) return;
       try {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) throw new Error('this browser has no Web Audio');
@@ -68,6 +80,9 @@ export function createSpeaker({ window, sources, options }) {
         gain = context.createGain();
         gain.connect(context.destination);
         speaker.setVolume(options.volume);
+        // Starting an audio device takes a while: the rest comes in a task of its own, so that
+        // the page answers meanwhile.
+        await new Promise((resolve) => window.setTimeout(resolve, 0));
         const synth = decodeBase64(sources.synth);
         // Rendering moves on in bursts of one device buffer (about baseLatency).
         const voiceOptions = {
@@ -96,6 +111,7 @@ export function createSpeaker({ window, sources, options }) {
         console.warn('no sound:', error);
         off = true;
         early = [];
+        markFailed();
       }
     },
 
@@ -116,21 +132,26 @@ export function createSpeaker({ window, sources, options }) {
     },
 
     // Whether the sound waits for a key press or a click to start.
-    waitsForStart: () => context !== null && context.state !== 'running',
+    waitsForStart: () => !off && context?.state !== 'running',
+    // A key press or a click: the sound may start now.
     unlock() {
-      if (context && context.state !== 'running') context.resume().catch(() => {});
+      if (!context) speaker.prepare();
+      else if (context.state !== 'running') context.resume().catch(() => {});
     },
-    // Resolves once the sound runs, whichever press it was that started it.
+    // Resolves once the sound is ready and runs, whichever press it was that started it; at
+    // once where there is no sound to be had.
     started() {
-      if (!context || context.state === 'running') return Promise.resolve();
-      return new Promise((resolve) => {
+      if (off) return Promise.resolve();
+      const running = new Promise((resolve) => {
         const check = () => {
-          if (context.state !== 'running') return;
+          if (context?.state !== 'running') return;
           context.removeEventListener('statechange', check);
           resolve();
         };
-        context.addEventListener('statechange', check);
+        if (context?.state === 'running') resolve();
+        else context?.addEventListener('statechange', check);
       });
+      return Promise.race([Promise.all([ready, running]), failed]);
     },
 
     // Silent while the game stands, and sounding again after, if it sounded before.

@@ -2,6 +2,9 @@
 
 export const texts = {
   sl: {
+    description:
+      'Držite preslednico in kadite: majhna arkadna igra za PC iz časov DOS-a, v brskalniku, ' +
+      'tudi na telefonu.',
     screen: 'Zaslon igre',
     loading: 'Nalaganje …',
     again: 'Začni znova',
@@ -14,20 +17,31 @@ export const texts = {
     pauseHidden: 'Premor, ko stran ni vidna',
     language: 'Jezik',
     keys: 'Tipke: presledek, Esc, 1, 2',
-    touchHint: 'Držite prst na sliki za presledek',
+    touchHint: 'Držite prst na sliki ali ob njej za presledek',
+    holdHint: 'Držite prst tukaj: presledek',
     touchKeys: 'Tipke na zaslonu',
     key1: '1 · DA',
+    key1Also: 'NAVADEN',
     key2: '2 · NE',
+    key2Also: 'RAKAV',
     keyEscape: 'Esc',
+    keyEscapeAlso: 'KONEC',
+    settings: 'Nastavitve',
     padLegend:
       'Igralna ploščica: spodnji gumb ali desni sprožilec = presledek · levi gumb ali ◀ = 1 · ' +
       'zgornji gumb ali ▶ = 2 · desni gumb ali Nazaj = Esc',
+    about: 'Vortelan je prosto programje z licenco MIT',
+    licence: 'licenca',
+    thirdParty: 'tuje knjižnice v igri',
     end: 'Konec programa.',
     endCode: (code) => `Konec programa (koda ${code}).`,
     failed: (error) => `Napaka v igri: ${error}`,
     notLoaded: (error) => `Igre ni bilo mogoče naložiti: ${error}`,
   },
   en: {
+    description:
+      'Hold Space and smoke: a small arcade game for the PC of the DOS days, in the browser, ' +
+      'phones too.',
     screen: 'Game screen',
     loading: 'Loading …',
     again: 'Start again',
@@ -40,14 +54,22 @@ export const texts = {
     pauseHidden: 'Pause while the page is hidden',
     language: 'Language',
     keys: 'Keys: Space, Esc, 1, 2',
-    touchHint: 'Hold a finger on the picture for Space',
+    touchHint: 'Hold a finger on or around the picture for Space',
+    holdHint: 'Hold a finger here: Space',
     touchKeys: 'Keys on the screen',
     key1: '1 · YES',
+    key1Also: 'NORMAL',
     key2: '2 · NO',
+    key2Also: 'CANCER',
     keyEscape: 'Esc',
+    keyEscapeAlso: 'QUIT',
+    settings: 'Settings',
     padLegend:
       'Gamepad: bottom button or right trigger = Space · left button or ◀ = 1 · ' +
       'top button or ▶ = 2 · right button or Back = Esc',
+    about: 'Vortelan is free software under the MIT licence',
+    licence: 'the licence',
+    thirdParty: 'the libraries in the game',
     end: 'End of the program.',
     endCode: (code) => `End of the program (code ${code}).`,
     failed: (error) => `The game failed: ${error}`,
@@ -69,8 +91,11 @@ export function chooseLanguage(chosen, browserLanguages) {
 }
 
 // Puts the words into the elements that name them: data-text for the text, data-title for the
-// title, data-label for what a screen reader says.
+// title, data-label for what a screen reader says, data-content for a meta element's content.
 export function showWords(root, words) {
+  for (const element of root.querySelectorAll('[data-content]')) {
+    element.setAttribute('content', words[element.dataset.content]);
+  }
   for (const element of root.querySelectorAll('[data-text]')) {
     element.textContent = words[element.dataset.text];
   }
