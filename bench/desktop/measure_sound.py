@@ -18,7 +18,9 @@ Measured, each as the median over the rounds:
     to the tone's start in the sink's monitor, at the sink's clock (what a sound card would
     play then); and how far each tone's length there is from the time the game held it.
 The CPU sessions run without the timing log, the latency sessions with it; both with the
-speaker filter off and full volume, so that a tone's start is a clean edge.
+speaker filter off and full volume, so that a tone's start is a clean edge. With
+VORTELAN_MEASURE_DEBUG naming a folder, each session's last screen is saved there and each
+latency session's tones are printed.
 """
 
 import argparse
@@ -28,7 +30,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 BENCH = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -36,6 +37,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, BENCH)
 sys.path.insert(0, os.path.join(BENCH, "..", "tests", "support"))
 from measure_headless import build  # noqa: E402
+from harness.sound_server import (  # noqa: E402
+    SoundServer, Unavailable, heard_tones, played_tones, run_time_s)
 from harness.window import Window  # noqa: E402
 from harness.xserver import XServer  # noqa: E402
 
@@ -44,96 +47,6 @@ RATE = 48_000
 EDGE = 8192
 HOLD_S = 5.0  # a game's first puff dies after 100 ticks, 5.5 s; the second after 50
 CPU_WINDOW_S = 4.5
-
-
-class SoundServer:
-    """PulseAudio with a null sink of 48 kHz mono, its monitor recorded with the moment each
-    piece of the recording came in."""
-
-    def __init__(self, folder):
-        for program in ("pulseaudio", "parec", "pactl"):
-            if shutil.which(program) is None:
-                sys.exit(f"{program} is not installed (Debian: pulseaudio, pulseaudio-utils)")
-        self.folder = folder
-        socket = os.path.join(folder, "native")
-        config = os.path.join(folder, "server.pa")
-        with open(config, "w") as text:
-            text.write(f"load-module module-native-protocol-unix socket={socket} "
-                       "auth-anonymous=1\n"
-                       "load-module module-null-sink sink_name=game rate=48000 channels=1\n"
-                       "set-default-sink game\n")
-        home = dict(os.environ, HOME=folder, XDG_RUNTIME_DIR=folder, PULSE_RUNTIME_PATH=folder)
-        self.env = dict(home, PULSE_SERVER="unix:" + socket)
-        self.server = subprocess.Popen(
-            ["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
-             "--use-pid-file=no"], env=home, stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(folder, "server.log"), "w"))
-        deadline = time.monotonic() + 30
-        while self.pactl("info") is None:
-            if self.server.poll() is not None or time.monotonic() > deadline:
-                sys.exit(f"the PulseAudio server did not start; see {folder}/server.log")
-            time.sleep(0.1)
-        self.recorder = None
-
-    def pactl(self, *arguments):
-        done = subprocess.run(["pactl", *arguments], env=self.env, capture_output=True, text=True)
-        return done.stdout if done.returncode == 0 else None
-
-    def sink_latency_ms(self):
-        """The sink's configured latency: how far ahead of its clock it takes what it plays."""
-        for line in (self.pactl("list", "sinks") or "").splitlines():
-            if "Latency:" in line and "configured" in line:
-                return int(line.split("configured")[1].split()[0]) / 1000
-        return 0.0
-
-    def record(self):
-        """From now on, the monitor's samples, and for each piece the moment it came."""
-        self.pieces, self.samples = [], bytearray()
-        self.recorder = subprocess.Popen(
-            ["parec", "-d", "game.monitor", "--rate", "48000", "--channels", "1", "--format",
-             "s16le", "--raw", "--latency-msec", "2"], env=self.env, stdout=subprocess.PIPE)
-
-        def take():
-            while True:
-                piece = self.recorder.stdout.read1(65536)
-                if not piece:
-                    return
-                self.samples += piece
-                self.pieces.append((time.monotonic_ns(), len(self.samples) // 2))
-        self.reader = threading.Thread(target=take)
-        self.reader.start()
-
-    def recorded(self):
-        self.recorder.terminate()
-        self.recorder.wait()
-        self.reader.join()
-        samples = memoryview(bytes(self.samples[:len(self.samples) // 2 * 2])).cast("h")
-        # The sink's samples come at its clock's pace, each piece once the sink has taken its
-        # last sample: the earliest line under every piece's arrival is that clock.
-        start_ns = min(at - count * 1e9 / RATE for at, count in self.pieces)
-        return samples, start_ns
-
-    def cpu_s(self):
-        return run_time_s(self.server.pid)
-
-    def close(self):
-        for process in (self.recorder, self.server):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                process.wait()
-
-
-def run_time_s(pid, thread=None):
-    """The time the kernel has run a process (all its threads) or one thread of it."""
-    tasks = [thread] if thread is not None else os.listdir(f"/proc/{pid}/task")
-    total = 0
-    for task in tasks:
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-                total += int(stat.read().split()[0])
-        except FileNotFoundError:
-            pass  # a thread that has just ended
-    return total / 1e9
 
 
 class Session:
@@ -183,8 +96,9 @@ class Session:
         return measured
 
     def end(self):
-        if os.environ.get("DEBUG_SHOTS"):
-            self.window.capture_to(os.path.join(os.environ["DEBUG_SHOTS"], f"{time.monotonic_ns()}.png"))
+        if os.environ.get("VORTELAN_MEASURE_DEBUG"):
+            self.window.capture_to(os.path.join(os.environ["VORTELAN_MEASURE_DEBUG"],
+                                                f"{time.monotonic_ns()}.png"))
         self.window.tap("Escape")
         time.sleep(0.7)
         self.window.tap("Escape")
@@ -214,34 +128,6 @@ def cpu_session(program, x, sound, folder):
     return figures
 
 
-def speaker_log(path):
-    changes = []
-    with open(path) as log:
-        for line in log:
-            fields = line.split()
-            if fields and fields[0] == "speaker":
-                changes.append((int(fields[1]), int(fields[2]), int(fields[3])))
-    return changes  # (monotonic ns, game ns, divisor)
-
-
-def heard_tones(samples):
-    """Where the recording holds a tone: (first sample, last sample) of each, by its edges."""
-    tones, start, quiet = [], None, 0
-    for i, sample in enumerate(samples):
-        if abs(sample) >= EDGE:
-            if start is None:
-                start = i
-            quiet, last = 0, i
-        elif start is not None:
-            quiet += 1
-            if quiet > RATE // 50:  # 20 ms of silence: no tone of the game is that low
-                tones.append((start, last))
-                start = None
-    if start is not None:
-        tones.append((start, last))
-    return tones
-
-
 def latency_session(program, x, sound, folder):
     log = os.path.join(folder, "timing.log")
     sound.record()
@@ -255,22 +141,16 @@ def latency_session(program, x, sound, folder):
     finally:
         session.end()
         samples, start_ns = sound.recorded()
-    # The game's tones: from a change that starts one to the next that silences it.
-    played, begun = [], None
-    for monotonic, game, divisor in speaker_log(log):
-        if divisor != 0 and begun is None:
-            begun = (monotonic, game)
-        elif divisor == 0 and begun is not None:
-            played.append((begun[0], game - begun[1]))
-            begun = None
-    heard = heard_tones(samples)
+    played = played_tones(log)
+    heard = heard_tones(samples, EDGE)
     if len(heard) != len(played):
         print(f"  ({folder}: heard {len(heard)} tones, the game played {len(played)}: "
               "session left out)", file=sys.stderr)
         return None
-    if os.environ.get("DEBUG_SHOTS"):
+    if os.environ.get("VORTELAN_MEASURE_DEBUG"):
         print("played", [((a - start_ns) / 1e6, h / 1e6) for a, h in played], file=sys.stderr)
-        print("heard", [(f * 1e3 / RATE, (l + 1 - f) * 1e3 / RATE) for f, l in heard], file=sys.stderr)
+        print("heard", [(f * 1e3 / RATE, (last + 1 - f) * 1e3 / RATE) for f, last in heard],
+              file=sys.stderr)
     latencies = [(start_ns + first * 1e9 / RATE - asked) / 1e6 + sink_ms
                  for (first, _), (asked, _) in zip(heard, played)]
     # A tone's start and its end are each a step of half its height.
@@ -300,7 +180,10 @@ def main():
         sides = [programs(args.before, os.path.join(work, "before"), args.jobs),
                  programs(args.after, os.path.join(work, "after"), args.jobs)]
         os.makedirs(os.path.join(work, "sound"))
-        sound = SoundServer(os.path.join(work, "sound"))
+        try:
+            sound = SoundServer(os.path.join(work, "sound"))
+        except Unavailable as why:
+            sys.exit(str(why))
         results = {side: {"cpu": [], "timed": []} for side in (0, 1)}
         try:
             with XServer(window_manager=True) as x:

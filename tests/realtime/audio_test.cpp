@@ -293,7 +293,7 @@ struct QueuedDevice {
     };
     const auto wake = [&](std::uint64_t now) {
       const std::uint64_t late = report_late_ns == 0 ? 0 : random() % report_late_ns;
-      renderer.playing(now + late, played(now));
+      renderer.playing(now, now - late, played(now - late));
       const std::uint64_t first = renderer.take_changes(written);
       if (first < written) write(first, now);
     };

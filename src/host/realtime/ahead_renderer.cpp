@@ -30,8 +30,8 @@ AheadRenderer::AheadRenderer(model::SpeakerFilter filter, float volume, std::uin
       filter_taken_(filter),
       ahead_(filter, volume) {}
 
-void AheadRenderer::playing(std::uint64_t now_ns, std::uint64_t sample) {
-  timeline_.device_at(now_ns, sample);
+void AheadRenderer::playing(std::uint64_t now_ns, std::uint64_t played_ns, std::uint64_t sample) {
+  timeline_.device_at(played_ns, sample);
   now_ns_ = now_ns;
 }
 

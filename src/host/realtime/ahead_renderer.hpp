@@ -35,8 +35,9 @@ class AheadRenderer {
   void set_volume(float volume) { volume_.store(volume, std::memory_order_relaxed); }
   void set_filter(model::SpeakerFilter filter) { filter_.store(filter, std::memory_order_relaxed); }
 
-  // On the device's thread: at now_ns on the game's clock the device plays sample `sample`.
-  void playing(std::uint64_t now_ns, std::uint64_t sample);
+  // On the device's thread, at now_ns on the game's clock: at played_ns the device played
+  // sample number `sample`.
+  void playing(std::uint64_t now_ns, std::uint64_t played_ns, std::uint64_t sample);
   // On the device's thread: takes in the changes that the game has made since, and gives the
   // first sample before end (the end of the queue) that they alter, or end when they alter
   // none of those. Changes wait until the device has said where it plays.

@@ -18,8 +18,8 @@ class SoundSource {
   // Just before playing them: the next count samples.
   virtual void fill(std::int16_t* samples, std::size_t count) = 0;
 
-  // Queued ahead: the device plays sample number `sample` now.
-  virtual void playing(std::uint64_t sample) = 0;
+  // Queued ahead: the device played sample number `sample` ago_ns before now.
+  virtual void playing(std::uint64_t sample, std::uint64_t ago_ns) = 0;
   // Queued ahead: takes in the game's latest changes, and gives the first sample before end
   // (the end of the queue) that they alter, or end.
   virtual std::uint64_t take_changes(std::uint64_t end) = 0;

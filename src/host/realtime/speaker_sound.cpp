@@ -47,9 +47,11 @@ void SpeakerSound::fill(std::int16_t* samples, std::size_t count) {
   renderer->fill(samples, count, clock_.ns());
 }
 
-void SpeakerSound::playing(std::uint64_t sample) {
+void SpeakerSound::playing(std::uint64_t sample, std::uint64_t ago_ns) {
   auto* renderer = std::get_if<AheadRenderer>(&renderer_);
-  if (renderer != nullptr && clock_.started()) renderer->playing(clock_.ns(), sample);
+  if (renderer == nullptr || !clock_.started()) return;
+  const std::uint64_t now = clock_.ns();
+  renderer->playing(now, now - std::min(now, ago_ns), sample);
 }
 
 std::uint64_t SpeakerSound::take_changes(std::uint64_t end) {

@@ -30,7 +30,7 @@ class SpeakerSound final : public SoundSource {
 
   // On the device's thread.
   void fill(std::int16_t* samples, std::size_t count) override;
-  void playing(std::uint64_t sample) override;
+  void playing(std::uint64_t sample, std::uint64_t ago_ns) override;
   std::uint64_t take_changes(std::uint64_t end) override;
   void render(std::uint64_t from, std::int16_t* samples, std::size_t count) override;
 

@@ -147,10 +147,6 @@ void PulseDevice::start(realtime::SoundSource& source) {
   const std::size_t asked = pa_stream_writable_size(stream_);
   if (asked != static_cast<std::size_t>(-1)) requested(asked);
   cork(false);
-  // Word of where the stream plays as soon as it runs, not at the next of the library's timing
-  // updates, which come seldom once a stream has stood for a while.
-  pa_operation* timing = pa_stream_update_timing_info(stream_, nullptr, nullptr);
-  if (timing != nullptr) pa_operation_unref(timing);
   changed();
 }
 
@@ -230,13 +226,22 @@ void PulseDevice::woken() {
 }
 
 void PulseDevice::tell_position() {
+  // The server's last word on where it reads the stream, and when that was: the sample that
+  // was playing then is what it had read less what the sink held. Not the library's estimate
+  // of the time now, which runs on from a word as if the stream played since: a sink may stand
+  // a while before it plays a new stream (a null sink a second or two), and a time line on
+  // that estimate would lag the sound by as much for good.
   const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-  pa_usec_t played_us = 0;
-  // Corked, or before the first samples reach the card, the time stands.
-  if (timing == nullptr || timing->playing == 0 || pa_stream_get_time(stream_, &played_us) < 0) {
+  if (timing == nullptr || timing->playing == 0 || timing->read_index_corrupt != 0 ||
+      timing->read_index <= 0) {
     return;
   }
-  source_->playing(played_us * rate / 1'000'000);
+  const auto read = static_cast<std::uint64_t>(timing->read_index) / frame;
+  const std::uint64_t held = timing->sink_usec * rate / 1'000'000;
+  if (read <= held) return;
+  // On the system's clock, as the library stamps it.
+  const pa_usec_t ago_us = pa_timeval_age(&timing->timestamp);
+  source_->playing(read - held, ago_us * 1000);
 }
 
 void PulseDevice::take_changes() {
