@@ -4,10 +4,11 @@
 #include "game/game_state.hpp"
 #include "game/texts.hpp"
 #include "machine/graphics.hpp"
+#include "machine/static_data.hpp"
 
 namespace vortelan {
 
-ArmPose arm_pose = Rest;
+VORTELAN_STATIC_DATA ArmPose arm_pose = Rest;
 
 // The stick figure, each segment from (x, y) to (x + dx, y + dy), in drawing order.
 const Segment figure_segments[figure_segment_count] = {

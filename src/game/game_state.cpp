@@ -1,7 +1,9 @@
 #include "game/game_state.hpp"
 
+#include "machine/static_data.hpp"
+
 namespace vortelan {
 
-GameState game_state;
+VORTELAN_STATIC_DATA GameState game_state;
 
 }  // namespace vortelan

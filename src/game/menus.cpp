@@ -8,11 +8,12 @@
 #include "machine/graphics.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/speaker.hpp"
+#include "machine/static_data.hpp"
 #include "machine/timing.hpp"
 
 namespace vortelan {
 
-std::uint16_t previous_mode = no_mode_yet;
+VORTELAN_STATIC_DATA std::uint16_t previous_mode = no_mode_yet;
 
 namespace {
 

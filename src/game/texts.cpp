@@ -1,6 +1,7 @@
 #include "game/texts.hpp"
 
 #include "draw/code_page_852.hpp"
+#include "machine/static_data.hpp"
 
 namespace vortelan {
 
@@ -49,7 +50,7 @@ bool is_code(const char* text, std::size_t length, const char* code) {
 
 }  // namespace
 
-const GameTexts* texts = &slovenian;
+VORTELAN_STATIC_DATA const GameTexts* texts = &slovenian;
 
 const GameTexts& texts_of(Language language) {
   return language == Language::English ? english : slovenian;

@@ -7,12 +7,13 @@
 #include "machine/graphics.hpp"
 #include "machine/keyboard.hpp"
 #include "machine/random.hpp"
+#include "machine/static_data.hpp"
 #include "machine/timing.hpp"
 
 namespace vortelan {
 
 namespace {
-Pc* the_pc = nullptr;
+VORTELAN_STATIC_DATA Pc* the_pc = nullptr;
 
 // The static data as the program image holds it at load time. A DOS run starts from the image
 // once; a modelled PC may start the program many times in one process.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "machine/pc.hpp"
+#include "machine/static_data.hpp"
 
 namespace vortelan {
 
@@ -20,7 +21,7 @@ struct Graphics {
   bool written_in_batch = false;
 };
 
-Graphics graphics;
+VORTELAN_STATIC_DATA Graphics graphics;
 
 constexpr int max_x = screen_width - 1;
 constexpr int max_y = screen_height - 1;

@@ -1,9 +1,11 @@
 #include "machine/keyboard.hpp"
 
+#include "machine/static_data.hpp"
+
 namespace vortelan {
 
-KeyState key_state;
-FarPointer saved_keyboard_vector;
+VORTELAN_STATIC_DATA KeyState key_state;
+VORTELAN_STATIC_DATA FarPointer saved_keyboard_vector;
 
 namespace {
 constexpr std::uint8_t keyboard_interrupt_vector = 0x09;

@@ -1,9 +1,11 @@
 #include "machine/random.hpp"
 
+#include "machine/static_data.hpp"
+
 namespace vortelan {
 
 namespace {
-std::uint32_t random_state = 1;
+VORTELAN_STATIC_DATA std::uint32_t random_state = 1;
 }
 
 std::uint16_t random15() {

@@ -1,6 +1,7 @@
 #include "machine/timing.hpp"
 
 #include "machine/pc.hpp"
+#include "machine/static_data.hpp"
 
 namespace vortelan {
 
@@ -15,7 +16,7 @@ struct Clock {
   std::uint32_t days = 0;      // ms added for each midnight passed
 };
 
-Clock clock;
+VORTELAN_STATIC_DATA Clock clock;
 
 // The tick count is two words that the timer interrupt may change between the two reads, so
 // it is read again until the low word is the same before and after the high word.

@@ -421,13 +421,169 @@ TEST(LibretroStates, RunAheadShowsTheNextFrameAndChangesNothing) {
   EXPECT_EQ(core.screen(), straight.back());
 }
 
+std::uint32_t get32(const std::vector<std::uint8_t>& state, std::size_t at) {
+  return state[at] | state[at + 1] << 8 | state[at + 2] << 16 | std::uint32_t{state[at + 3]} << 24;
+}
+
+bool loaded_from_snapshot(const Frontend& core) {
+  return !core.log.empty() && core.log.back().find("from its snapshot") != std::string::npos;
+}
+
+// What a run shows and plays over some frames.
+struct Played {
+  std::vector<std::vector<int>> screens;
+  std::vector<std::int16_t> audio;
+};
+
+Played play_on(Frontend& core, const std::vector<std::uint16_t>& inputs, int from, int to) {
+  Played played;
+  core.audio.clear();
+  for (int f = from; f < to; ++f) {
+    core.run(inputs[static_cast<std::size_t>(f)]);
+    played.screens.push_back(core.screen());
+  }
+  played.audio = core.audio;
+  return played;
+}
+
+// A session with a sounding puff, a death (the random ring, the record) and a second game.
+std::vector<std::uint16_t> a_session_of_deaths() {
+  std::vector<std::uint16_t> inputs(2600, 0);
+  const auto hold = [&](int from, int to, std::uint16_t b) {
+    for (int f = from; f < to; ++f) inputs[static_cast<std::size_t>(f)] |= b;
+  };
+  hold(18, 21, pad_y);      // sound on
+  hold(120, 123, pad_b);    // the title
+  hold(150, 153, pad_y);    // normal mode
+  hold(300, 400, pad_b);    // a puff
+  hold(500, 1400, pad_b);   // held to death
+  hold(2000, 2003, pad_b);  // the title again, and cancer mode
+  hold(2040, 2043, pad_x);
+  hold(2200, 2300, pad_b);
+  return inputs;
+}
+
+// A state put back from its snapshot and the same state replayed by a core that did not write
+// it go on alike, picture for picture and sample for sample: saved while a tone sounds, while
+// the head bursts, and in the second game.
+TEST(LibretroStates, ASnapshotGoesOnAsAReplayOfTheSameState) {
+  const std::vector<std::uint16_t> inputs = a_session_of_deaths();
+  for (const int save_at : {350, 870, 1290, 2250}) {
+    std::vector<std::uint8_t> state;
+    Played from_snapshot;
+    {
+      Frontend core;
+      for (int f = 0; f < save_at; ++f) core.run(inputs[static_cast<std::size_t>(f)]);
+      state = core.save();
+      ASSERT_GT(get32(state, 28), 0u) << "saved at " << save_at;
+      // A detour through another game and its death, then back.
+      core.run(pad_b, 900);
+      core.run(0, 200);
+      core.press(pad_b);
+      core.press(pad_x, 3, 100);
+      ASSERT_TRUE(core.load(state));
+      EXPECT_TRUE(loaded_from_snapshot(core)) << core.log.back();
+      from_snapshot = play_on(core, inputs, save_at, save_at + 300);
+    }
+    Frontend elsewhere;
+    ASSERT_TRUE(elsewhere.load(state));
+    EXPECT_FALSE(loaded_from_snapshot(elsewhere)) << elsewhere.log.back();
+    const Played replayed = play_on(elsewhere, inputs, save_at, save_at + 300);
+    for (std::size_t f = 0; f < replayed.screens.size(); ++f) {
+      ASSERT_EQ(from_snapshot.screens[f], replayed.screens[f])
+          << "saved at " << save_at << ", frame " << save_at + static_cast<int>(f);
+    }
+    EXPECT_EQ(from_snapshot.audio, replayed.audio) << "saved at " << save_at;
+    EXPECT_NE(std::count(replayed.audio.begin(), replayed.audio.end(), 0),
+              static_cast<std::ptrdiff_t>(replayed.audio.size()))
+        << "saved at " << save_at << ": the frames after it should sound";
+  }
+}
+
+// The format of the core's first version: a 32-byte header with a CRC-32, and the keys.
+std::vector<std::uint8_t> first_version_of(const std::vector<std::uint8_t>& state) {
+  std::vector<std::uint8_t> first(Session::first_state_size, 0);
+  const std::uint32_t count = get32(state, 20);
+  std::copy_n(state.begin(), 28, first.begin());
+  first[8] = 1;
+  for (int i = 0; i < 4; ++i) first[12 + i] = static_cast<std::uint8_t>(first.size() >> (8 * i));
+  std::copy_n(state.begin() + Session::header_size, 4 * count, first.begin() + 32);
+  uLong crc = crc32(0, first.data() + 32, static_cast<uInt>(4 * count));
+  crc = crc32(crc, first.data(), 28);
+  for (int i = 0; i < 4; ++i) first[28 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  return first;
+}
+
+TEST(LibretroStates, AStateOfTheFirstVersionLoadsByReplayingIt) {
+  const std::vector<std::uint16_t> inputs = a_session_of_deaths();
+  std::vector<std::uint8_t> state;
+  Played straight;
+  {
+    Frontend core;
+    for (int f = 0; f < 1200; ++f) core.run(inputs[static_cast<std::size_t>(f)]);
+    state = first_version_of(core.save());
+    straight = play_on(core, inputs, 1200, 1400);
+  }
+  Frontend core;
+  ASSERT_TRUE(core.load(state)) << core.log.back();
+  const Played loaded = play_on(core, inputs, 1200, 1400);
+  EXPECT_EQ(loaded.screens, straight.screens);
+  // What it saves now is of this version, and holds the same keys.
+  const std::vector<std::uint8_t> saved = core.save();
+  ASSERT_EQ(saved.size(), Session::state_size);
+  EXPECT_EQ(saved[8], 2);
+  EXPECT_EQ(get32(saved, 20), get32(state, 20));
+
+  std::vector<std::uint8_t> damaged = state;
+  damaged[40] ^= 1;
+  EXPECT_FALSE(core.load(damaged));
+  EXPECT_NE(core.log.back().find("damaged"), std::string::npos) << core.log.back();
+}
+
+// The program's end is a state too: it loads as the end, silent and black, and a state of the
+// game loads after it as before.
+TEST(LibretroStates, AStateAfterTheEndLoadsAsTheEnd) {
+  Frontend core;
+  core.run(0, 18);
+  core.press(pad_x);
+  core.run(0, 100);
+  const std::vector<std::uint8_t> at_title = core.save();
+  const std::vector<int> title = core.screen();
+  core.press(pad_a, 6, 60);
+  core.run(pad_a, 3);
+  ASSERT_TRUE(core.shutdown_asked);
+  core.run(0, 5);
+  const std::vector<std::uint8_t> ended = core.save();
+  ASSERT_FALSE(ended.empty());
+
+  ASSERT_TRUE(core.load(at_title));
+  EXPECT_TRUE(loaded_from_snapshot(core));
+  core.run();
+  EXPECT_EQ(core.screen(), title);
+  ASSERT_TRUE(core.load(ended));
+  EXPECT_TRUE(loaded_from_snapshot(core));
+  core.audio.clear();
+  core.run(0, 5);
+  EXPECT_EQ(core.screen(), std::vector<int>(320 * 200, 0));
+  EXPECT_EQ(std::count(core.audio.begin(), core.audio.end(), 0),
+            static_cast<std::ptrdiff_t>(core.audio.size()));
+  ASSERT_TRUE(core.load(at_title));
+  core.run();
+  EXPECT_EQ(core.screen(), title);
+  // A reset starts the program afresh on the same stack, where a snapshot of the run before
+  // is good still.
+  core.reset();
+  core.run(0, 30);
+  ASSERT_TRUE(core.load(at_title));
+  EXPECT_TRUE(loaded_from_snapshot(core));
+  core.run();
+  EXPECT_EQ(core.screen(), title);
+}
+
 // Rewrites the checksum of a state, so that a fault behind it shows.
 void seal(std::vector<std::uint8_t>& state) {
-  const std::uint32_t count = state[20] | state[21] << 8 | state[22] << 16 | state[23] << 24;
-  const std::size_t keys = std::min<std::size_t>(count, Session::capacity);
-  uLong crc = crc32(0, state.data() + Session::header_size, static_cast<uInt>(keys * 4));
-  crc = crc32(crc, state.data(), 28);
-  for (int i = 0; i < 4; ++i) state[28 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  const std::uint64_t sum = Session::checksum(state);
+  for (int i = 0; i < 8; ++i) state[32 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
 }
 
 TEST(LibretroStates, RefusesAStateThatIsNotItsOwnOrIsDamaged) {
@@ -435,9 +591,12 @@ TEST(LibretroStates, RefusesAStateThatIsNotItsOwnOrIsDamaged) {
   play_into_a_game(core);
   const std::vector<std::uint8_t> good = core.save();
   ASSERT_FALSE(good.empty());
-  const std::uint32_t count = good[20] | good[21] << 8;
+  const std::uint32_t count = get32(good, 20);
   ASSERT_GE(count, 6u);
   const std::size_t last_key = Session::header_size + 4 * (count - 1);
+  const std::uint32_t snapshot = get32(good, 28);
+  ASSERT_GT(snapshot, 0u) << "a state of the running core holds a snapshot";
+  const std::size_t snapshot_end = Session::snapshot_at + snapshot;
 
   struct Case {
     const char* what;
@@ -451,14 +610,40 @@ TEST(LibretroStates, RefusesAStateThatIsNotItsOwnOrIsDamaged) {
       {"another core's", [](auto& s) { s[0] = 'X'; }},
       {"another version",
        [](auto& s) {
-         s[8] = 2;
+         s[8] = 3;
          seal(s);
+       }},
+      {"the first version's size, another version",
+       [](auto& s) {
+         s.resize(Session::first_state_size);
+         s[8] = 2;
        }},
       {"a key byte changed", [&](auto& s) { s[last_key] ^= 0x80; }},
       {"a frame changed", [&](auto& s) { s[last_key + 1] ^= 1; }},
       {"the time changed", [](auto& s) { s[16] ^= 1; }},
-      {"the checksum changed", [](auto& s) { s[28] ^= 1; }},
-      {"a byte beyond the keys", [](auto& s) { s[s.size() - 1] = 1; }},
+      {"the checksum changed", [](auto& s) { s[32] ^= 1; }},
+      {"the snapshot's size changed", [](auto& s) { s[28] ^= 1; }},
+      {"the snapshot changed", [&](auto& s) { s[snapshot_end - 1] ^= 1; }},
+      {"a byte beyond the keys",
+       [&](auto& s) {
+         s[last_key + 4] = 1;
+         seal(s);
+       }},
+      {"a byte beyond the snapshot",
+       [&](auto& s) {
+         s[snapshot_end] = 1;
+         seal(s);
+       }},
+      {"a byte in the header's spare room",
+       [](auto& s) {
+         s[Session::header_size - 1] = 1;
+         seal(s);
+       }},
+      {"a snapshot larger than its room",
+       [](auto& s) {
+         s[30] = 0x10;
+         seal(s);
+       }},
       {"more keys than it holds",
        [](auto& s) {
          s[22] = 0x10;

@@ -114,7 +114,7 @@ struct Callbacks {
     f.width = width;
     f.height = height;
     f.pitch = pitch;
-    if (data == nullptr) return;  // the frame is shown again
+    if (data == nullptr || !f.keep_pictures) return;  // the frame is shown again
     f.pixels.resize(std::size_t{width} * height);
     for (unsigned y = 0; y < height; ++y) {
       std::memcpy(&f.pixels[std::size_t{y} * width], static_cast<const char*>(data) + y * pitch,

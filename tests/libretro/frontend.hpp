@@ -33,6 +33,7 @@ class Frontend {
   // The last frame, as colour numbers 0 to 3 of the game's palette (-1 for any other colour).
   std::vector<int> screen() const;
   std::vector<std::uint32_t> pixels;  // XRGB8888, the last frame
+  bool keep_pictures = true;          // false: a benchmark times the core's work alone
   unsigned width = 0, height = 0;
   std::size_t pitch = 0;
   int video_frames = 0;

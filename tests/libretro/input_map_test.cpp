@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <libretro-common/libretro.h>
 
+#include "host/libretro/session.hpp"
 #include "machine/keyboard.hpp"
 
 namespace vortelan::libretro {
@@ -100,7 +101,7 @@ TEST(LibretroInput, AfterARestartOnlyWhatDiffersFromTheGameIsSent) {
   session.end_frame();
   session.add_key(scan_space | scan_break_bit);
   session.end_frame();
-  held.game_holds(keys_held_after(session));
+  held.game_holds(session.held());
   bytes.clear();
   hold_pad(held, bit(RETRO_DEVICE_ID_JOYPAD_B), bytes);
   EXPECT_EQ(bytes, (Bytes{scan_space, scan_1 | scan_break_bit}));

@@ -19,6 +19,7 @@ void expect_same(const Session& a, const Session& b) {
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(a.frames(), b.frames());
   EXPECT_EQ(a.language(), b.language());
+  EXPECT_EQ(a.held(), b.held());
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a.key(i).frame, b.key(i).frame);
     EXPECT_EQ(a.key(i).byte, b.key(i).byte);

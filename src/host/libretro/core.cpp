@@ -56,14 +56,18 @@ struct Core {
   bool said_too_long = false;   // rewind asks for a state every frame
 
   GameRunner runner;
+  Session loading;  // a state read, before the runner takes it; its room kept for the next
   FrameAudio audio{model::SpeakerFilter::on};
   keys::HeldKeys held;
   std::vector<std::uint8_t> bytes;  // for the coming frame
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(picture::pixel_count);
+  bool pixels_stale = true;  // the screen is another since they were made
   std::vector<std::int16_t> samples;
 
   void read_options();
-  void start(const Session& session);
+  // From the session's last frame: from its snapshot when it has one of this runner's, else
+  // by replaying it. True for a snapshot.
+  bool start(Session&& session, std::span<const std::uint8_t> snapshot = {});
   std::uint16_t read_pad();
   void run();
 };
@@ -85,15 +89,18 @@ void Core::read_options() {
   audio.set_filter(filter);
 }
 
-void Core::start(const Session& session) {
-  runner.restart(session);
-  audio.start(session.frames());
+bool Core::start(Session&& session, std::span<const std::uint8_t> snapshot) {
+  const bool restored = !snapshot.empty() && runner.restore(std::move(session), snapshot);
+  if (!restored) runner.restart(std::move(session));
+  audio.start(runner.session().frames());
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
-  held.game_holds(keys_held_after(session));
+  held.game_holds(runner.session().held());
+  pixels_stale = true;
   bytes.clear();
   // A session that had ended was the frontend's to close, when it did.
   shutdown_asked = runner.exited();
   said_too_long = false;
+  return restored;
 }
 
 std::uint16_t Core::read_pad() {
@@ -125,9 +132,10 @@ void Core::run() {
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
 
   // Most frames show what the last one did.
-  if (runner.pc().take_screen_change()) {
+  if (runner.pc().take_screen_change() || pixels_stale) {
     picture::to_xrgb(picture::screen_of(runner.pc()),
                      std::span<std::uint32_t, picture::pixel_count>(pixels));
+    pixels_stale = false;
   }
   video_refresh(pixels.data(), picture::width, picture::height,
                 picture::width * sizeof(std::uint32_t));
@@ -304,25 +312,29 @@ RETRO_API bool retro_serialize(void* data, size_t size) {
     core->said_too_long = true;
     return false;
   }
-  if (!session.write({static_cast<std::uint8_t*>(data), size})) {
+  const std::span<std::uint8_t> state{static_cast<std::uint8_t*>(data), size};
+  if (size != Session::state_size) {
     log(RETRO_LOG_ERROR, "a state takes %zu bytes, not %zu", Session::state_size, size);
     return false;
   }
-  return true;
+  const std::size_t snapshot = core->runner.write_snapshot(Session::snapshot_room_of(state));
+  return session.write(state, snapshot);
 }
 
 RETRO_API bool retro_unserialize(const void* data, size_t size) {
   if (!core) return false;
-  Session session;
+  std::span<const std::uint8_t> snapshot;
   const Session::Fault fault =
-      Session::read({static_cast<const std::uint8_t*>(data), size}, session);
+      Session::read({static_cast<const std::uint8_t*>(data), size}, core->loading, snapshot);
   if (fault != Session::Fault::none) {
     log(RETRO_LOG_ERROR, "refused a state: %s", Session::describe(fault));
     return false;
   }
-  log(RETRO_LOG_DEBUG, "run %llu: state loaded at frame %u, back to frame %u", core->runs,
-      core->runner.session().frames(), session.frames());
-  core->start(session);
+  const std::uint32_t was_at = core->runner.session().frames();
+  const bool restored = core->start(std::move(core->loading), snapshot);
+  log(RETRO_LOG_DEBUG, "run %llu: state loaded at frame %u, back to frame %u %s", core->runs,
+      was_at, core->runner.session().frames(),
+      restored ? "from its snapshot" : "by replaying the session");
   return true;
 }
 

@@ -27,12 +27,16 @@ class FramePc final : public model::ModelPc {
   ~FramePc() = default;
 
   void set_boundary(std::uint64_t time_ns) { boundary_ns_ = time_ns; }
+  std::uint64_t boundary() const { return boundary_ns_; }
   void queue_key(std::uint8_t byte) { keys_.push_back(byte); }
+  bool keys_queued() const { return !keys_.empty(); }
+  void forget_queued_keys() { keys_.clear(); }
 
   // The speaker's changes since they were last taken. Those before keep_from_ns are folded
   // into the last of them, which is all a listener from then on needs.
   std::vector<model::SpeakerEvent>& speaker_events() { return speaker_events_; }
   void keep_speaker_events_from(std::uint64_t time_ns) { keep_from_ns_ = time_ns; }
+  std::uint64_t speaker_events_kept_from() const { return keep_from_ns_; }
 
  protected:
   void arrive() override;

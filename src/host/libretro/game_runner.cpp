@@ -1,38 +1,43 @@
 #include "host/libretro/game_runner.hpp"
 
 #include <algorithm>
+#include <random>
 
 #include "game/texts.hpp"
 
 namespace vortelan::libretro {
 
-GameRunner::GameRunner() : thread_([this] { game_thread(); }) {}
+namespace {
+
+// A count tells the runners of this copy of the core apart, and 64 random bits drawn once
+// those of another process or of another copy of the core in this one (as a frontend may load
+// for run-ahead).
+GameRunner::Token new_token() {
+  static const std::uint64_t copy = [] {
+    std::random_device random;
+    return std::uint64_t{random()} << 32 ^ random();
+  }();
+  static std::uint64_t runners = 0;
+  return {copy, ++runners};
+}
+
+}  // namespace
+
+GameRunner::GameRunner() : token_(new_token()), fiber_(&GameRunner::game_main, this) {}
 
 GameRunner::~GameRunner() {
+  // The game's frames unwind, and its fiber comes back for the last time.
   quit_ = true;
-  pass_turn(Turn::game);
-  thread_.join();
+  if (started_) fiber_.resume();
 }
 
-void GameRunner::pass_turn(Turn to) {
-  {
-    const std::lock_guard lock(mutex_);
-    turn_ = to;
-  }
-  turn_changed_.notify_all();
-}
-
-void GameRunner::wait_for(Turn turn) {
-  std::unique_lock lock(mutex_);
-  turn_changed_.wait(lock, [&] { return turn_ == turn; });
-}
-
-void GameRunner::restart(const Session& session) {
-  session_ = session;
-  replay_to_ = session.frames();
+void GameRunner::restart(Session&& session) {
+  std::swap(session_, session);
+  replay_to_ = session_.frames();
+  recent_events_.clear();
   restart_ = true;
-  pass_turn(Turn::game);
-  wait_for(Turn::host);
+  started_ = true;
+  fiber_.resume();
 }
 
 void GameRunner::run_frame(std::span<const std::uint8_t> bytes) {
@@ -41,8 +46,7 @@ void GameRunner::run_frame(std::span<const std::uint8_t> bytes) {
       session_.add_key(byte);
       pc_->queue_key(byte);
     }
-    pass_turn(Turn::game);
-    wait_for(Turn::host);
+    fiber_.resume();
   }
   session_.end_frame();
 }
@@ -50,17 +54,26 @@ void GameRunner::run_frame(std::span<const std::uint8_t> bytes) {
 std::vector<model::SpeakerEvent> GameRunner::take_speaker_events() {
   std::vector<model::SpeakerEvent> events;
   if (pc_) events.swap(pc_->speaker_events());
+  recent_events_.insert(recent_events_.end(), events.begin(), events.end());
+  const std::uint32_t frames = session_.frames();
+  const std::uint64_t last_frame_ns = frame_time_ns(frames > 0 ? frames - 1 : 0);
+  const auto first_kept =
+      std::find_if(recent_events_.begin(), recent_events_.end(),
+                   [&](const model::SpeakerEvent& e) { return e.time_ns >= last_frame_ns; });
+  if (first_kept - recent_events_.begin() > 1) {
+    recent_events_.erase(recent_events_.begin(), first_kept - 1);
+  }
   return events;
 }
 
-void GameRunner::game_thread() {
-  wait_for(Turn::game);
-  while (!quit_) {
-    restart_ = false;
-    run_once();
+void GameRunner::game_main(void* self) {
+  auto& runner = *static_cast<GameRunner*>(self);
+  while (!runner.quit_) {
+    runner.restart_ = false;
+    runner.run_once();
   }
-  pc_.reset();
-  pass_turn(Turn::host);
+  runner.pc_.reset();
+  runner.fiber_.yield();
 }
 
 void GameRunner::run_once() {
@@ -74,14 +87,12 @@ void GameRunner::run_once() {
   if (!at_boundary(*pc_)) return;
   if (!pc_->run().exited) return;  // stopped for a restart
   exited_ = true;
-  pass_turn(Turn::host);
-  wait_for(Turn::game);
+  fiber_.yield();
 }
 
-// The host's turn: back when it wants the next frame, or a restart.
+// The frontend's turn: back when it wants the next frame, or a restart.
 bool GameRunner::hand_over() {
-  pass_turn(Turn::host);
-  wait_for(Turn::game);
+  fiber_.yield();
   return !restart_ && !quit_;
 }
 
@@ -89,7 +100,7 @@ bool GameRunner::at_boundary(FramePc& pc) {
   // The frame whose start the game has reached.
   const std::uint32_t frame = boundary_frame_;
   if (frame >= replay_to_) {
-    // Live: the host has queued this frame's bytes.
+    // Live: the frontend has queued this frame's bytes.
     if (!hand_over()) return false;
     boundary_frame_ = frame + 1;
   } else {

@@ -101,15 +101,4 @@ void hold_keyboard(keys::HeldKeys& held, unsigned keycode, bool down,
   }
 }
 
-keys::KeySet keys_held_after(const Session& session) {
-  keys::KeySet held{};
-  for (std::size_t i = 0; i < session.size(); ++i) {
-    const std::uint8_t byte = session.key(i).byte;
-    if (const auto key = keys::key_of_scan_code(byte)) {
-      held[keys::index_of(*key)] = (byte & scan_break_bit) == 0;
-    }
-  }
-  return held;
-}
-
 }  // namespace vortelan::libretro

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host/keys/held_keys.hpp"
-#include "host/libretro/session.hpp"
 
 namespace vortelan::libretro {
 
@@ -32,8 +31,5 @@ std::optional<keys::GameKey> game_key_of_keyboard(unsigned keycode);
 // A key of the frontend's keyboard went down or up.
 void hold_keyboard(keys::HeldKeys& held, unsigned keycode, bool down,
                    std::vector<std::uint8_t>& bytes);
-
-// What the game holds once the session's bytes have all reached it.
-keys::KeySet keys_held_after(const Session& session);
 
 }  // namespace vortelan::libretro
