@@ -148,6 +148,40 @@ std::vector<Edge> edges_in(const std::vector<std::int16_t>& samples, double heig
   return edges;
 }
 
+// The changes heard in the samples: each start and end of a tone (every change but the change of
+// pitch) in its place, at most max_latency_ns after the game made it, all of them within
+// max_spread_ns of each other, and each tone as long as the game held it, to a sample or two of
+// finding the edges, on a device's clock whose samples are drift longer than they should be.
+void expect_heard_as_made(const std::vector<std::int16_t>& samples,
+                          const std::function<double(std::uint64_t sample)>& heard_at_ns,
+                          std::uint64_t max_latency_ns, std::uint64_t max_spread_ns,
+                          double drift = 0) {
+  const std::vector<Edge> edges = edges_in(samples, 0.5 * 32767);
+  std::vector<Change> heard_changes;
+  for (const Change& c : changes) {
+    if (c.at_ns != ms(900.5)) heard_changes.push_back(c);
+  }
+  ASSERT_EQ(edges.size(), heard_changes.size());
+  std::vector<double> latencies;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    EXPECT_EQ(edges[i].on, heard_changes[i].divisor != 0);
+    latencies.push_back(heard_at_ns(static_cast<std::uint64_t>(edges[i].sample)) -
+                        static_cast<double>(heard_changes[i].at_ns));
+  }
+  for (const double latency : latencies) {
+    EXPECT_GT(latency, 0);
+    EXPECT_LE(latency, static_cast<double>(max_latency_ns));
+  }
+  const auto [low, high] = std::minmax_element(latencies.begin(), latencies.end());
+  EXPECT_LE(*high - *low, static_cast<double>(max_spread_ns));
+  for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {
+    const double held = static_cast<double>(heard_changes[i + 1].at_ns - heard_changes[i].at_ns);
+    EXPECT_NEAR(edges[i + 1].sample - edges[i].sample, held * rate / 1e9,
+                2.5 + drift * held * rate / 1e9)
+        << "tone " << i / 2;
+  }
+}
+
 class AudioOnADevice : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(AudioOnADevice, HearsEachChangeAFixedShortTimeLaterForAsLongAsTheGameHeldIt) {
@@ -168,34 +202,8 @@ TEST_P(AudioOnADevice, HearsEachChangeAFixedShortTimeLaterForAsLongAsTheGameHeld
     samples.insert(samples.end(), buffer, buffer + callback_samples);
   }
 
-  const double height = 0.5 * 32767;
-  const std::vector<Edge> edges = edges_in(samples, height);
-  // The starts and ends of tones: every change but the change of pitch.
-  std::vector<Change> heard_changes;
-  for (const Change& c : changes) {
-    if (c.at_ns != ms(900.5)) heard_changes.push_back(c);
-  }
-  ASSERT_EQ(edges.size(), heard_changes.size());
-  std::vector<double> latencies;
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    EXPECT_EQ(edges[i].on, heard_changes[i].divisor != 0);
-    latencies.push_back(device.heard_at_ns(static_cast<std::uint64_t>(edges[i].sample)) -
-                        static_cast<double>(heard_changes[i].at_ns));
-  }
-  for (const double latency : latencies) {
-    EXPECT_GT(latency, 0);
-    EXPECT_LE(latency, static_cast<double>(device.max_latency_ns));
-  }
-  const auto [low, high] = std::minmax_element(latencies.begin(), latencies.end());
-  EXPECT_LE(*high - *low, static_cast<double>(device.max_spread_ns));
-  // Each tone's length in samples: the game's own, to a sample or two of finding the edges,
-  // on the device's own clock.
-  for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {
-    const double held = static_cast<double>(heard_changes[i + 1].at_ns - heard_changes[i].at_ns);
-    EXPECT_NEAR(edges[i + 1].sample - edges[i].sample, held * rate / 1e9,
-                2.5 + device.drift * held * rate / 1e9)
-        << "tone " << i / 2;
-  }
+  expect_heard_as_made(samples, device.heard_at_ns, device.max_latency_ns, device.max_spread_ns,
+                       device.drift);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, AudioOnADevice, ::testing::Range<std::size_t>(0, 5));
@@ -327,6 +335,10 @@ struct QueuedDevice {
   }
 };
 
+void PrintTo(const QueuedDevice& device, std::ostream* out) {
+  *out << device.name;
+}
+
 const QueuedDevice queued_devices[] = {
     {"a server asking 40 ms at a time", ms(40), ms(0.3), ms(3)},
     {"small requests", ms(10), ms(0.3), ms(3)},
@@ -344,29 +356,10 @@ TEST_P(AudioQueuedAhead, HearsEachChangeAtMost15MsLaterForAsLongAsTheGameHeldIt)
   AheadRenderer renderer(model::SpeakerFilter::off, 1.0f, queued_sound_latency_ns);
   const std::vector<std::int16_t> samples = device.play(renderer, changes, ms(2500));
 
-  const std::vector<Edge> edges = edges_in(samples, 0.5 * 32767);
-  std::vector<Change> heard_changes;
-  for (const Change& c : changes) {
-    if (c.at_ns != ms(900.5)) heard_changes.push_back(c);
-  }
-  ASSERT_EQ(edges.size(), heard_changes.size());
-  std::vector<double> latencies;
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    EXPECT_EQ(edges[i].on, heard_changes[i].divisor != 0);
-    latencies.push_back(start + edges[i].sample * 1e9 / rate -
-                        static_cast<double>(heard_changes[i].at_ns));
-  }
-  for (const double latency : latencies) {
-    EXPECT_GT(latency, 0);
-    EXPECT_LE(latency, static_cast<double>(ms(15)));
-  }
-  const auto [low, high] = std::minmax_element(latencies.begin(), latencies.end());
-  // A late word of the position moves where the timeline stands, never a tone's length.
-  EXPECT_LE(*high - *low, static_cast<double>(edge_finding + device.report_late_ns));
-  for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {
-    const double held = static_cast<double>(heard_changes[i + 1].at_ns - heard_changes[i].at_ns);
-    EXPECT_NEAR(edges[i + 1].sample - edges[i].sample, held * rate / 1e9, 2.5) << "tone " << i / 2;
-  }
+  // A late word of the position moves where the time line stands, never a tone's length.
+  expect_heard_as_made(
+      samples, [](std::uint64_t sample) { return start + sample * 1e9 / rate; }, ms(15),
+      edge_finding + device.report_late_ns);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, AudioQueuedAhead, ::testing::ValuesIn(queued_devices));
