@@ -70,7 +70,10 @@ def play(program, sound, folder):
         window.tap("Escape")
         time.sleep(0.7)
         window.tap("Escape")
-        game.wait(timeout=PATIENCE_S)
+        if game.wait(timeout=PATIENCE_S) != 0:
+            with open(os.path.join(folder, "errors")) as errors:
+                raise SystemExit(f"FAILED: the game ended with {game.returncode}:\n"
+                                 f"{errors.read()}")
     finally:
         if game.poll() is None:
             game.kill()
