@@ -24,16 +24,15 @@ std::string read_session() {
 }
 
 void run_session(benchmark::State& state) {
-  const std::string text = read_session();
-  if (!std::holds_alternative<vortelan::headless::ScriptSummary>(
-          vortelan::headless::check_script(text))) {
+  const auto read = vortelan::headless::read_script(read_session());
+  const auto* script = std::get_if<vortelan::headless::Script>(&read);
+  if (script == nullptr) {
     state.SkipWithError("the session's script is missing or wrong: " VORTELAN_BENCH_SESSION);
     return;
   }
   std::uint64_t virtual_ns = 0;
   for (auto _ : state) {
-    vortelan::headless::ScriptCommands commands(text);
-    vortelan::headless::HeadlessPc pc(0, {}, commands);
+    vortelan::headless::HeadlessPc pc(0, {}, script->commands);
     pc.run();
     virtual_ns = pc.time_ns();
     benchmark::DoNotOptimize(virtual_ns);

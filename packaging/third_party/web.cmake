@@ -24,6 +24,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(vortelan_site_notices ALL
   DEPENDS ${VORTELAN_SITE}/THIRD-PARTY ${VORTELAN_SITE}/LICENSE)
+# A make build gives each target that depends on the page its own rule for it: without this
+# order two of them assemble the site folder at once and one finds it half removed.
+add_dependencies(vortelan_site_notices vortelan_page)
 if(VORTELAN_WEB_TESTS)
   add_test(NAME web_site_notices
     COMMAND ${CMAKE_COMMAND} -DSITE=${VORTELAN_SITE} -DLICENSE=${VORTELAN_ROOT}/LICENSE

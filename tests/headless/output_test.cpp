@@ -283,6 +283,17 @@ TEST(HeadlessOutputs, ATargetThatCanNeverBeWrittenFailsBeforeTheRun) {
   }
 }
 
+// Of the shots, the first by name is the one told, wherever the script takes it.
+TEST(HeadlessOutputs, OfShotsThatCannotBeWrittenTheFirstByNameIsTold) {
+  const TempDir dir;
+  put(dir / "s", "10 shot b\n20 shot a\n30 end\n");
+  fs::create_directories(dir / "shots/a.png");
+  fs::create_directories(dir / "shots/b.png");
+  const Process p = run({dir / "s", "--shots", dir / "shots"});
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.err, "vortelan: cannot write " + dir / "shots/a.png" + ": Is a directory\n");
+}
+
 // Files may grow no larger than the limit (the shell's blocks of 512 bytes): the first shot,
 // of a black screen, fits, the title's does not; a GIF of the run outgrows it at the end.
 TEST(HeadlessOutputs, AFailureLateInTheRunLeavesOldFilesAsTheyWereAndNoTemporaryFiles) {
@@ -400,14 +411,16 @@ TEST(HeadlessScript, AScriptThatCannotBeReadWholeIsRefusedWithTheReasonAndNothin
   }
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   // A sanitizer reserves far more address space than any limit here would allow.
+  // Each command is kept in a few bytes, its step of time from the one before among them:
+  // four million at 90 ms from each other need more than the limit.
   std::string lines;
-  for (int i = 0; i < 4'000'000; ++i) lines += "10 down 1\n";
+  for (int i = 0; i < 4'000'000; ++i) lines += std::to_string(i * 90) + " down 1\n";
   put(dir / "large", lines);
   lines = std::string();
   cases.push_back({"a script larger than the memory allowed",
                    dir / "large",
                    Input::empty_file,
-                   {"prlimit", "--as=" + std::to_string(24 << 20)},
+                   {"prlimit", "--as=" + std::to_string(16 << 20)},
                    "cannot read " + dir / "large" + ": Cannot allocate memory"});
 #endif
   const auto before = dir.entries();

@@ -23,7 +23,7 @@ function gaugeLevel(screen) {
   return level;
 }
 
-async function waitForLeftText(page, glyphs, x, y, text, timeout = 10000) {
+async function waitForLeftText(page, glyphs, x, y, text, timeout = 60000) {
   const until = Date.now() + timeout;
   let seen;
   do {

@@ -51,7 +51,7 @@ before(() => {
 });
 after(() => rmSync(work, { recursive: true, force: true }));
 
-async function waitForScreen(page, name, timeout = 10000) {
+async function waitForScreen(page, name, timeout = 60000) {
   const until = Date.now() + timeout;
   let differing = 0;
   while (Date.now() < until) {

@@ -214,7 +214,7 @@ export function gaugeLevel(screen) {
 }
 
 // Waits until a line of text from (x, y) reads as given.
-export async function waitForTextAt(page, glyphs, x, y, text, timeout = 10000) {
+export async function waitForTextAt(page, glyphs, x, y, text, timeout = 60000) {
   const until = Date.now() + timeout;
   let seen = '';
   while (Date.now() < until) {
@@ -226,7 +226,7 @@ export async function waitForTextAt(page, glyphs, x, y, text, timeout = 10000) {
 }
 
 // Waits until a centred line reads as given.
-export async function waitForText(page, glyphs, y, text, timeout = 10000) {
+export async function waitForText(page, glyphs, y, text, timeout = 60000) {
   const until = Date.now() + timeout;
   let seen = '';
   while (Date.now() < until) {

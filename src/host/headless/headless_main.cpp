@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -44,33 +45,48 @@ int print(std::ostream& out, std::ostream& err, std::string_view text, std::stri
   return status_failed;
 }
 
-int run(const Options& options, int input, std::ostream& err) {
-  const bool from_stdin = options.script == "-";
-  const std::string source = from_stdin ? "<stdin>" : options.script;
-  std::string text;
-  files::FileIdentity script_file;
-  std::string reason;
-  if (!read_script_file(options.script, input, text, script_file, reason)) {
-    err << program << ": cannot read "
-        << (from_stdin ? std::string("the script from standard input") : options.script) << ": "
-        << reason << "\n";
-    return status_usage;
-  }
+// The script, read and checked whole; a message and the status when it cannot be read or is
+// wrong.
+struct ReadScript {
+  std::optional<Script> script;
+  files::FileIdentity file;
+  int status = 0;
+};
 
-  // The run reads its commands from the text as it goes, so that memory stays close to the
-  // script's own size.
-  std::variant<ScriptSummary, ScriptError> read;
+ReadScript load_script(const Options& options, const std::string& source, int input,
+                       std::ostream& err) {
+  ReadScript read;
+  ScriptReader reader;
+  std::string reason;
+  if (!read_script_file(options.script, input, reader, read.file, reason)) {
+    err << program << ": cannot read "
+        << (options.script == "-" ? std::string("the script from standard input") : options.script)
+        << ": " << reason << "\n";
+    read.status = status_usage;
+    return read;
+  }
+  std::variant<Script, ScriptError> checked;
   try {
-    read = check_script(text);
+    checked = reader.finish();
   } catch (const std::bad_alloc&) {
     err << source << ": cannot read the script: " << std::strerror(ENOMEM) << "\n";
-    return status_usage;
+    read.status = status_usage;
+    return read;
   }
-  if (const auto* error = std::get_if<ScriptError>(&read)) {
+  if (const auto* error = std::get_if<ScriptError>(&checked)) {
     err << source << ":" << error->line << ": " << error->message << "\n";
-    return status_usage;
+    read.status = status_usage;
+    return read;
   }
-  const ScriptSummary& script = std::get<ScriptSummary>(read);
+  read.script = std::move(std::get<Script>(checked));
+  return read;
+}
+
+int run(const Options& options, int input, std::ostream& err) {
+  const std::string source = options.script == "-" ? "<stdin>" : options.script;
+  const ReadScript read = load_script(options, source, input, err);
+  if (!read.script) return read.status;
+  const Script& script = *read.script;
   if (script.first_shot_line != 0 && !options.shots) {
     err << source << ":" << script.first_shot_line
         << ": a shot needs a directory for its picture: give --shots DIR\n";
@@ -82,7 +98,7 @@ int run(const Options& options, int input, std::ostream& err) {
     return status_usage;
   }
 
-  const SessionResult result = run_session(options, script, text, script_file, source);
+  const SessionResult result = run_session(options, script, read.file, source);
   switch (result.outcome) {
     case SessionResult::Outcome::done:
       return 0;

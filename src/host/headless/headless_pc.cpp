@@ -9,7 +9,8 @@ namespace {
 constexpr std::size_t trace_piece = 64 * 1024;
 }  // namespace
 
-HeadlessPc::HeadlessPc(std::uint32_t start_tick, Recorders recorders, ScriptCommands& commands)
+HeadlessPc::HeadlessPc(std::uint32_t start_tick, Recorders recorders,
+                       const ScriptCommands& commands)
     : VirtualPc(start_tick), recorders_(std::move(recorders)), commands_(commands) {}
 
 void HeadlessPc::take_shot(const std::string& name) {

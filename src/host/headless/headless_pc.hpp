@@ -6,7 +6,7 @@
 
 #include "host/files/output.hpp"
 #include "host/headless/gif_writer.hpp"
-#include "host/headless/script.hpp"
+#include "host/headless/script_commands.hpp"
 #include "host/headless/trace.hpp"
 #include "host/headless/wav_writer.hpp"
 #include "host/model/virtual_pc.hpp"
@@ -30,8 +30,8 @@ struct Recorders {
 // what the program does.
 class HeadlessPc final : public model::VirtualPc {
  public:
-  // The commands come from `commands` as the run needs them.
-  HeadlessPc(std::uint32_t start_tick, Recorders recorders, ScriptCommands& commands);
+  // The commands are taken from `commands`, which must outlive the PC, as the run needs them.
+  HeadlessPc(std::uint32_t start_tick, Recorders recorders, const ScriptCommands& commands);
 
   // After run(): hands the recorders what was left when the run stopped, at time_ns().
   void finish_recording();
@@ -51,7 +51,7 @@ class HeadlessPc final : public model::VirtualPc {
   void flush_trace();
 
   Recorders recorders_;
-  ScriptCommands& commands_;
+  CommandFeed commands_;
   picture::IndexedScreen image_{};
   std::string failure_;
 };

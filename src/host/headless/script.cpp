@@ -1,8 +1,5 @@
 #include "host/headless/script.hpp"
 
-#include <algorithm>
-#include <optional>
-
 #include "host/keys/game_keys.hpp"
 
 namespace vortelan::headless {
@@ -126,84 +123,51 @@ bool check_shot_name(std::string_view name, std::string& message) {
   return true;
 }
 
-// The next line of text from `at`, without its line end.
-bool next_line(std::string_view text, std::size_t& at, std::string_view& line) {
-  if (at >= text.size()) return false;
-  std::size_t end = text.find('\n', at);
-  if (end == std::string_view::npos) end = text.size();
-  line = text.substr(at, end - at);
-  at = end + 1;
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return true;
-}
-
-// The first line that takes a shot name already taken, unless `error` is on an earlier line: a
-// second shot of one name would overwrite the first one's picture. Sorts the shots by name.
-void find_repeated_shot(std::vector<ShotName>& shots, std::optional<ScriptError>& error) {
-  std::sort(shots.begin(), shots.end(), [](const ShotName& a, const ShotName& b) {
-    return a.name != b.name ? a.name < b.name : a.line < b.line;
-  });
-  for (std::size_t i = 1; i < shots.size(); ++i) {
-    const ShotName& first = shots[i - 1];
-    const ShotName& again = shots[i];
-    if (again.name != first.name || (i >= 2 && shots[i - 2].name == again.name)) continue;
-    if (!error || again.line < error->line) {
-      error = ScriptError{again.line, "shot name " + quoted(again.name) +
-                                          " is already used on line " + std::to_string(first.line)};
-    }
-  }
-}
-
-// What the commands say about the run, gathered as they are read.
-class Summary {
- public:
-  void add(const ScriptCommand& command) {
-    summary_.last_time_ns = command.time_ns;
-    if (command.kind == Kind::shot) {
-      if (summary_.first_shot_line == 0) summary_.first_shot_line = command.line;
-      summary_.shots.push_back({command.name, command.line});
-    }
-    if (command.kind == Kind::end && !have_end_) {
-      summary_.stop_time_ns = command.time_ns;
-      have_end_ = true;
-    }
-  }
-
-  // Once the reader has stopped, with what it found wrong, if anything.
-  std::variant<ScriptSummary, ScriptError> finish(std::optional<ScriptError> error) {
-    find_repeated_shot(summary_.shots, error);
-    if (error) return std::move(*error);
-    if (!have_end_) summary_.stop_time_ns = summary_.last_time_ns;
-    return std::move(summary_);
-  }
-
- private:
-  ScriptSummary summary_;
-  bool have_end_ = false;
-};
-
-model::TimedCommand timed(const ScriptCommand& command) {
-  return {command.time_ns, command.kind, command.byte, std::string(command.name)};
-}
-
 }  // namespace
 
-ScriptReader::Line ScriptReader::wrong(std::string message) {
+void ScriptReader::wrong(std::string message) {
   error_ = ScriptError{line_, std::move(message)};
-  return Line::wrong;
 }
 
-ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand& command) {
+void ScriptReader::read(std::string_view piece) {
+  while (!error_ && !piece.empty()) {
+    const std::size_t end = piece.find('\n');
+    if (end == std::string_view::npos) {
+      hold(piece);
+      return;
+    }
+    // A line that lies whole in the piece is read where it is.
+    if (partial_.empty()) {
+      read_line(piece.substr(0, end));
+    } else {
+      hold(piece.substr(0, end));
+      read_line(partial_);
+      partial_.clear();
+    }
+    piece.remove_prefix(end + 1);
+  }
+}
+
+void ScriptReader::hold(std::string_view part) {
+  // The '#' stays, so that the line still reads as a line with a comment.
+  if (!partial_.empty() && partial_.back() == '#') return;
+  const std::size_t hash = part.find('#');
+  partial_.append(part.substr(0, hash == std::string_view::npos ? hash : hash + 1));
+}
+
+void ScriptReader::read_line(std::string_view line) {
+  ++line_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
     line = line.substr(0, hash);
   }
   const Words words = words_of(line);
-  if (words.count == 0) return Line::blank;
+  if (words.count == 0) return;
   std::string message;
   const std::string_view time_word = words.word[0];
   std::uint64_t time = 0;
   if (!parse_time(time_word, time, message)) return wrong(std::move(message));
-  if (time < previous_ns_) {
+  if (time < script_.last_time_ns) {
     return wrong("time " + quoted(time_word) + " comes before the previous command's " +
                  quoted(previous_time_));
   }
@@ -212,10 +176,11 @@ ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand&
   }
   const std::string_view verb = words.word[1];
   const std::string_view argument = words.count > 2 ? words.word[2] : std::string_view{};
-  command = {line_, time, Kind::key_byte, 0, {}};
+  Kind kind = Kind::key_byte;
+  std::uint8_t byte = 0;
   std::size_t expected_words = 3;
   if (verb == "down" || verb == "up") {
-    if (!key_byte(verb, argument, command.byte, message)) return wrong(std::move(message));
+    if (!key_byte(verb, argument, byte, message)) return wrong(std::move(message));
   } else if (verb == "byte") {
     if (argument.empty()) {
       return wrong("byte needs a scan code of two hex digits, such as 39");
@@ -223,13 +188,12 @@ ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand&
     if (argument.size() != 2 || hex_value(argument[0]) < 0 || hex_value(argument[1]) < 0) {
       return wrong("bad byte " + quoted(argument) + ": expected two hex digits, such as 39");
     }
-    command.byte = static_cast<std::uint8_t>(hex_value(argument[0]) * 16 + hex_value(argument[1]));
+    byte = static_cast<std::uint8_t>(hex_value(argument[0]) * 16 + hex_value(argument[1]));
   } else if (verb == "shot") {
     if (!check_shot_name(argument, message)) return wrong(std::move(message));
-    command.kind = Kind::shot;
-    command.name = argument;
+    kind = Kind::shot;
   } else if (verb == "end") {
-    command.kind = Kind::end;
+    kind = Kind::end;
     expected_words = 2;
   } else {
     return wrong("unknown command " + quoted(verb) + ": expected down, up, byte, shot or end");
@@ -238,58 +202,41 @@ ScriptReader::Line ScriptReader::read_line(std::string_view line, ScriptCommand&
     return wrong("unexpected " + quoted(words.word[expected_words]) + " after the " +
                  std::string(verb) + " command");
   }
-  previous_ns_ = time;
-  previous_time_ = time_word;
-  return Line::command;
+  keep(time, time_word, kind, byte, kind == Kind::shot ? argument : std::string_view{});
 }
 
-bool ScriptReader::next(ScriptCommand& command) {
-  if (error_) return false;
-  std::string_view line;
-  while (next_line(text_, at_, line)) {
-    ++line_;
-    switch (read_line(line, command)) {
-      case Line::blank:
-        continue;
-      case Line::command:
-        return true;
-      case Line::wrong:
-        return false;
+void ScriptReader::keep(std::uint64_t time_ns, std::string_view time_word, Kind kind,
+                        std::uint8_t byte, std::string_view name) {
+  if (kind == Kind::shot) {
+    // A second shot of one name would overwrite the first one's picture.
+    if (const std::uint64_t first = shots_.take(script_.commands, name, line_); first != 0) {
+      return wrong("shot name " + quoted(name) + " is already used on line " +
+                   std::to_string(first));
     }
+    if (script_.first_shot_line == 0) script_.first_shot_line = line_;
   }
-  return false;
+  script_.commands.add(time_ns, kind, byte, name);
+  if (kind == Kind::end && !have_end_) {
+    script_.stop_time_ns = time_ns;
+    have_end_ = true;
+  }
+  script_.last_time_ns = time_ns;
+  previous_time_.assign(time_word);
 }
 
-std::variant<ScriptSummary, ScriptError> check_script(std::string_view text) {
-  ScriptReader reader(text);
-  Summary summary;
-  ScriptCommand command;
-  while (reader.next(command)) summary.add(command);
-  return summary.finish(reader.error());
-}
-
-bool ScriptCommands::next(model::TimedCommand& command) {
-  ScriptCommand read;
-  if (!reader_.next(read)) return false;
-  command = timed(read);
-  return true;
+std::variant<Script, ScriptError> ScriptReader::finish() {
+  if (!error_ && !partial_.empty()) read_line(partial_);
+  partial_ = std::string();
+  shots_ = {};
+  if (error_) return std::move(*error_);
+  if (!have_end_) script_.stop_time_ns = script_.last_time_ns;
+  return std::move(script_);
 }
 
 std::variant<Script, ScriptError> read_script(std::string_view text) {
-  ScriptReader reader(text);
-  Summary summary;
-  std::vector<model::TimedCommand> commands;
-  ScriptCommand command;
-  while (reader.next(command)) {
-    summary.add(command);
-    commands.push_back(timed(command));
-  }
-  auto checked = summary.finish(reader.error());
-  if (auto* error = std::get_if<ScriptError>(&checked)) return std::move(*error);
-  Script script;
-  static_cast<ScriptSummary&>(script) = std::move(std::get<ScriptSummary>(checked));
-  script.commands = std::move(commands);
-  return script;
+  ScriptReader reader;
+  reader.read(text);
+  return reader.finish();
 }
 
 std::string quoted(std::string_view text) {

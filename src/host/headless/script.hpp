@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
-#include "host/model/virtual_pc.hpp"
+#include "host/headless/script_commands.hpp"
+#include "host/headless/script_shot_index.hpp"
 
 namespace vortelan::headless {
 
@@ -18,25 +18,15 @@ namespace vortelan::headless {
 //   byte HH            the scan-code byte HH (two hex digits) arrives
 //   shot NAME          the screen is saved as NAME.png; NAME is 1 to 64 of A-Z a-z 0-9 - _
 //   end                the run stops
-struct ShotName {
-  std::string_view name;  // a view of the script's text
-  std::uint64_t line = 0;
-};
 
-// What a script that is right says about its run, before any command is kept.
-struct ScriptSummary {
+// A script that is right: its commands, and what they say about the run.
+struct Script {
   std::uint64_t first_shot_line = 0;  // 0: the script takes no shot
   // The time of the last command.
   std::uint64_t last_time_ns = 0;
   // When the run stops at the latest: at the first end, or else at the last command.
   std::uint64_t stop_time_ns = 0;
-  // Every shot, in no particular order; names are views of the text.
-  std::vector<ShotName> shots;
-};
-
-// A script with its commands.
-struct Script : ScriptSummary {
-  std::vector<model::TimedCommand> commands;
+  ScriptCommands commands;
 };
 
 struct ScriptError {
@@ -48,55 +38,36 @@ struct ScriptError {
 inline constexpr std::uint64_t max_time_ms = 100ull * 60 * 60 * 1000;
 inline constexpr std::size_t max_shot_name_length = 64;
 
-// One command as the script gives it, with its line; a shot's name is a view of the text.
-struct ScriptCommand {
-  std::uint64_t line = 0;
-  std::uint64_t time_ns = 0;
-  model::TimedCommand::Kind kind = model::TimedCommand::Kind::end;
-  std::uint8_t byte = 0;
-  std::string_view name;
-};
-
-// Reads a script's text once, from its start: its commands one at a time, in order, as they
-// are asked for, each line read once. The text must outlive it.
+// Reads a script's text once, as it comes, in pieces cut anywhere: each line is checked as soon
+// as it is whole and its command kept, so that every error is known when the text ends and the
+// text itself need not be kept. Only the part of a line that a piece cuts short is held, and of
+// that nothing after a '#'.
 class ScriptReader {
  public:
-  explicit ScriptReader(std::string_view text) : text_(text) {}
-  // The next command; false after the last one, or at the first line that is wrong, which
-  // error() then names with what is wrong.
-  bool next(ScriptCommand& command);
-  const std::optional<ScriptError>& error() const { return error_; }
+  // The next piece of the text. After a line that is wrong the rest is passed over.
+  void read(std::string_view piece);
+  // Once, when the text has ended: the script, or its first line that is wrong and what is
+  // wrong.
+  std::variant<Script, ScriptError> finish();
 
  private:
-  enum class Line { blank, command, wrong };
-  Line read_line(std::string_view line, ScriptCommand& command);
-  Line wrong(std::string message);
+  void hold(std::string_view part);
+  void read_line(std::string_view line);
+  void keep(std::uint64_t time_ns, std::string_view time_word, ScriptCommands::Kind kind,
+            std::uint8_t byte, std::string_view name);
+  void wrong(std::string message);
 
-  std::string_view text_;
-  std::size_t at_ = 0;
   std::uint64_t line_ = 0;
-  std::uint64_t previous_ns_ = 0;
-  std::string_view previous_time_;  // as written
+  // The start of a line that the next piece goes on with, up to and with its first '#'.
+  std::string partial_;
+  std::string previous_time_;  // the last command's, as written
+  bool have_end_ = false;
+  ShotIndex shots_;
+  Script script_;
   std::optional<ScriptError> error_;
 };
 
-// Checks the whole script: its summary, or the first line that is wrong and what is wrong with
-// it. Keeps no command, so that a long script needs little more memory than its text.
-std::variant<ScriptSummary, ScriptError> check_script(std::string_view text);
-
-// The commands of a script that check_script() found right, for the run: read from its text
-// as the run needs them; the text must outlive it.
-class ScriptCommands {
- public:
-  explicit ScriptCommands(std::string_view text) : reader_(text) {}
-  // The next command; false after the last.
-  bool next(model::TimedCommand& command);
-
- private:
-  ScriptReader reader_;
-};
-
-// The whole script with its commands, or the first line that is wrong and what is wrong.
+// The script of a whole text.
 std::variant<Script, ScriptError> read_script(std::string_view text);
 
 // A piece of the script as a message can show it: quoted, with bytes that are not printable

@@ -6,32 +6,29 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <stdexcept>
 
 namespace vortelan::headless {
 
 namespace {
 
-constexpr std::size_t first_capacity = 64 * 1024;
+constexpr std::size_t piece_size = 128 * 1024;
 
-// Reads to the end into text; the error number of what went wrong, or 0.
-int read_to_end(int descriptor, std::size_t expected_size, std::string& text) {
+// Reads to the end into the reader; the error number of what went wrong, or 0.
+int read_to_end(int descriptor, ScriptReader& reader) {
   try {
-    // A file's size is known, and read into a buffer of that size; a pipe's buffer doubles.
-    text.reserve(expected_size > 0 ? expected_size + 1 : first_capacity);
+    const auto piece = std::make_unique<char[]>(piece_size);
     for (;;) {
-      if (text.size() == text.capacity()) text.reserve(text.capacity() * 2);
-      const std::size_t at = text.size();
-      text.resize(text.capacity());
-      const ssize_t got = ::read(descriptor, text.data() + at, text.size() - at);
+      const ssize_t got = ::read(descriptor, piece.get(), piece_size);
       if (got < 0) {
-        const int error = errno;
-        text.resize(at);
-        if (error == EINTR) continue;
-        return error;
+        if (errno == EINTR) continue;
+        return errno;
       }
-      text.resize(at + static_cast<std::size_t>(got));
       if (got == 0) return 0;
+      // Read on past a wrong line, so that a script that cannot be read is still told as such.
+      reader.read(std::string_view(piece.get(), static_cast<std::size_t>(got)));
     }
   } catch (const std::bad_alloc&) {
     return ENOMEM;
@@ -42,7 +39,7 @@ int read_to_end(int descriptor, std::size_t expected_size, std::string& text) {
 
 }  // namespace
 
-bool read_script_file(const std::string& path, int standard_input, std::string& text,
+bool read_script_file(const std::string& path, int standard_input, ScriptReader& reader,
                       files::FileIdentity& identity, std::string& reason) {
   const bool from_input = path == "-";
   const int descriptor =
@@ -57,15 +54,10 @@ bool read_script_file(const std::string& path, int standard_input, std::string& 
     error = EISDIR;
   } else {
     identity = files::FileIdentity{true, status.st_dev, status.st_ino, {}};
-    const std::size_t size = S_ISREG(status.st_mode) && status.st_size > 0
-                                 ? static_cast<std::size_t>(status.st_size)
-                                 : 0;
-    error = read_to_end(descriptor, size, text);
+    error = read_to_end(descriptor, reader);
   }
   if (descriptor >= 0 && !from_input) ::close(descriptor);
   if (error == 0) return true;
-  text.clear();
-  text.shrink_to_fit();
   identity = {};
   reason = std::strerror(error);
   return false;

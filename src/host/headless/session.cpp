@@ -1,7 +1,11 @@
 #include "host/headless/session.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include "game/texts.hpp"
 #include "host/files/output_set.hpp"
@@ -27,7 +31,7 @@ struct Outputs {
   std::unique_ptr<WavRecorder> wav;
   std::unique_ptr<GifRecorder> gif;
 
-  SessionResult plan(const Options& options, const ScriptSummary& script,
+  SessionResult plan(const Options& options, const Script& script,
                      const files::FileIdentity& script_file, const std::string& script_name) {
     using files::Dash;
     if (options.trace) trace_file = &set.add(*options.trace, Dash::standard_output, "--trace");
@@ -36,8 +40,16 @@ struct Outputs {
     if (options.shots) {
       std::string failure;
       if (!set.make_folder(*options.shots, failure)) return {Outcome::failed, failure};
-      for (const ShotName& shot : script.shots) {
-        const std::string name(shot.name);
+      // By name: of shots that cannot be written, or that are one file, the message tells the
+      // first by name.
+      const ScriptCommands& commands = script.commands;
+      std::vector<std::uint32_t> by_name(commands.shot_count());
+      std::iota(by_name.begin(), by_name.end(), 0u);
+      std::sort(by_name.begin(), by_name.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return commands.shot_name(a) < commands.shot_name(b);
+      });
+      for (const std::uint32_t shot : by_name) {
+        const std::string name(commands.shot_name(shot));
         shots.emplace(name, &set.add(*options.shots + "/" + name + ".png", Dash::name, "the shot"));
       }
     }
@@ -94,9 +106,8 @@ struct Outputs {
 
 }  // namespace
 
-SessionResult run_session(const Options& options, const ScriptSummary& script,
-                          std::string_view text, const files::FileIdentity& script_file,
-                          const std::string& script_name) {
+SessionResult run_session(const Options& options, const Script& script,
+                          const files::FileIdentity& script_file, const std::string& script_name) {
   Outputs outputs;
   if (SessionResult planned = outputs.plan(options, script, script_file, script_name);
       planned.outcome != Outcome::done) {
@@ -107,8 +118,7 @@ SessionResult run_session(const Options& options, const ScriptSummary& script,
   }
 
   select_language(options.language);
-  ScriptCommands commands(text);
-  HeadlessPc pc(options.start_tick, outputs.recorders(), commands);
+  HeadlessPc pc(options.start_tick, outputs.recorders(), script.commands);
   pc.run();
   if (!pc.failure().empty()) return {Outcome::failed, pc.failure()};
   pc.finish_recording();

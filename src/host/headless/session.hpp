@@ -20,10 +20,9 @@ struct SessionResult {
 
 // Runs the script once with the outputs that the options ask for. Every output is checked
 // before the run, written to a temporary file while it goes, and all are put in place together
-// at the end; a run that fails leaves every existing file as it was. The commands are read from
-// `text` as the run goes; `script_file` is the script's own file, never written over.
-SessionResult run_session(const Options& options, const ScriptSummary& script,
-                          std::string_view text, const files::FileIdentity& script_file,
-                          const std::string& script_name);
+// at the end; a run that fails leaves every existing file as it was. `script_file` is the
+// script's own file, never written over.
+SessionResult run_session(const Options& options, const Script& script,
+                          const files::FileIdentity& script_file, const std::string& script_name);
 
 }  // namespace vortelan::headless

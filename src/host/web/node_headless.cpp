@@ -29,8 +29,9 @@ using namespace vortelan;
 
 class NodePc final : public model::VirtualPc {
  public:
-  NodePc(std::uint32_t start_tick, std::string shots, bool rgba)
-      : VirtualPc(start_tick), shots_(std::move(shots)), rgba_(rgba) {}
+  NodePc(std::uint32_t start_tick, std::string shots, bool rgba,
+         const headless::ScriptCommands& commands)
+      : VirtualPc(start_tick), shots_(std::move(shots)), rgba_(rgba), commands_(commands) {}
 
   headless::Trace trace;
   bool failed = false;
@@ -55,6 +56,7 @@ class NodePc final : public model::VirtualPc {
       stop();
     }
   }
+  bool next_command(model::TimedCommand& command) override { return commands_.next(command); }
   void speaker_changed(const model::SpeakerEvent& event) override { trace.tone(event); }
   void video_mode_changed(VideoMode mode) override { trace.video(time_ns(), mode); }
   void program_exiting(std::uint8_t code) override { trace.exit(time_ns(), code); }
@@ -62,6 +64,7 @@ class NodePc final : public model::VirtualPc {
  private:
   std::string shots_;
   bool rgba_;
+  headless::CommandFeed commands_;
   picture::IndexedScreen image_{};
   std::array<std::uint8_t, picture::pixel_count * 4> colours_{};
 };
@@ -127,8 +130,7 @@ int main(int argc, char** argv) {
   }
 
   select_language(language);
-  NodePc pc(start_tick, shots, rgba);
-  for (const model::TimedCommand& command : script.commands) pc.add(command);
+  NodePc pc(start_tick, shots, rgba, script.commands);
   pc.run();
   if (pc.failed) return 1;
   if (!trace_path.empty()) {
