@@ -151,8 +151,7 @@ void PulseDevice::start(realtime::SoundSource& source) {
 }
 
 void PulseDevice::changed() {
-  // Also what sends the requests made on the game's thread: the server's loop sends them only
-  // once it wakes.
+  // Also after a request made on the game's thread: the server's thread takes stock at once.
   const std::uint64_t one = 1;
   // A counter that is already set wakes the thread all the same.
   [[maybe_unused]] const auto written = ::write(wake_descriptor_, &one, sizeof one);
@@ -228,9 +227,9 @@ void PulseDevice::woken() {
 void PulseDevice::tell_position() {
   // The server's last word on where it reads the stream, and when that was: the sample that
   // was playing then is what it had read less what the sink held. Not the library's estimate
-  // of the time now, which runs on from a word as if the stream played since: a sink may stand
-  // a while before it plays a new stream (a null sink a second or two), and a time line on
-  // that estimate would lag the sound by as much for good.
+  // of the time now, which runs on from its last word as if the stream had played since: a
+  // sink may stand a while before it plays a new stream (a null sink a second or so), and the
+  // time line takes an estimate that comes out ahead of the sound at once.
   const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
   if (timing == nullptr || timing->playing == 0 || timing->read_index_corrupt != 0 ||
       timing->read_index <= 0) {
