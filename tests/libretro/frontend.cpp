@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <stdexcept>
@@ -31,6 +32,8 @@ struct Frontend::Api {
   size_t (*serialize_size)();
   bool (*serialize)(void*, size_t);
   bool (*unserialize)(const void*, size_t);
+  void* (*get_memory_data)(unsigned);
+  size_t (*get_memory_size)(unsigned);
 };
 
 namespace {
@@ -90,6 +93,9 @@ struct Callbacks {
         return f.bitmasks_;
       case RETRO_ENVIRONMENT_SHUTDOWN:
         f.shutdown_asked = true;
+        return true;
+      case RETRO_ENVIRONMENT_SET_MESSAGE:
+        f.messages.emplace_back(static_cast<const retro_message*>(data)->msg);
         return true;
       case RETRO_ENVIRONMENT_GET_LOG_INTERFACE:
         static_cast<retro_log_callback*>(data)->log = log;
@@ -167,6 +173,8 @@ Frontend::Frontend(bool bitmasks, std::map<std::string, std::string> options)
   bind(handle_, a.serialize_size, "retro_serialize_size");
   bind(handle_, a.serialize, "retro_serialize");
   bind(handle_, a.unserialize, "retro_unserialize");
+  bind(handle_, a.get_memory_data, "retro_get_memory_data");
+  bind(handle_, a.get_memory_size, "retro_get_memory_size");
   if (a.api_version() != RETRO_API_VERSION) throw std::runtime_error("another API version");
   a.set_environment(Callbacks::environment);
   a.set_video_refresh(Callbacks::video);
@@ -214,6 +222,19 @@ std::vector<std::uint8_t> Frontend::save() {
 
 bool Frontend::load(const std::vector<std::uint8_t>& state) {
   return api_->unserialize(state.data(), state.size());
+}
+
+std::vector<std::uint8_t> Frontend::save_file() const {
+  const auto* data = static_cast<const std::uint8_t*>(api_->get_memory_data(RETRO_MEMORY_SAVE_RAM));
+  if (data == nullptr) return {};
+  return {data, data + api_->get_memory_size(RETRO_MEMORY_SAVE_RAM)};
+}
+
+void Frontend::load_save_file(const std::vector<std::uint8_t>& file) {
+  auto* data = static_cast<std::uint8_t*>(api_->get_memory_data(RETRO_MEMORY_SAVE_RAM));
+  if (data == nullptr) throw std::runtime_error("the core has no save memory");
+  std::memcpy(data, file.data(),
+              std::min(file.size(), api_->get_memory_size(RETRO_MEMORY_SAVE_RAM)));
 }
 
 void Frontend::reset() {

@@ -28,6 +28,10 @@ class Frontend {
   std::vector<std::uint8_t> save();
   bool load(const std::vector<std::uint8_t>& state);
   void reset();
+  // The save memory, as the frontend writes it to its save file; and the file put into it, as
+  // the frontend does after loading the core (as much of it as fits).
+  std::vector<std::uint8_t> save_file() const;
+  void load_save_file(const std::vector<std::uint8_t>& file);
   void set_option(const std::string& key, const std::string& value);
 
   // The last frame, as colour numbers 0 to 3 of the game's palette (-1 for any other colour).
@@ -53,6 +57,7 @@ class Frontend {
   std::map<std::string, std::string> option_defaults;
   std::vector<unsigned> state_calls;  // the ids the core read in the last frame
   std::vector<std::string> log;
+  std::vector<std::string> messages;  // the notices, as the frontend would show them
 
  private:
   friend struct Callbacks;

@@ -5,14 +5,19 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "draw/code_page_852.hpp"
 #include "game/texts.hpp"
 #include "host/libretro/frame_audio.hpp"
 #include "host/libretro/game_runner.hpp"
 #include "host/libretro/input_map.hpp"
+#include "host/libretro/kept_scores.hpp"
 #include "host/libretro/session.hpp"
+#include "host/overlay/host_texts.hpp"
 #include "host/picture/screen_pixels.hpp"
 
 #ifndef VORTELAN_VERSION
@@ -46,6 +51,37 @@ void log(retro_log_level level, const char* format, ...) {
   }
 }
 
+// A notice for the player, shown by the frontend over the picture for about two seconds.
+void notice(const std::string& utf8) {
+  retro_message message{utf8.c_str(), 2 * frames_per_second};
+  environment(RETRO_ENVIRONMENT_SET_MESSAGE, &message);
+}
+
+std::string utf8_of_cp852(const char* text) {
+  std::string utf8;
+  for (; *text != '\0'; ++text) {
+    const char32_t c = code_page_852[static_cast<unsigned char>(*text)];
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += static_cast<char>(0xC0 | c >> 6);
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xE0 | c >> 12);
+      utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+scores::Date today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm day{};
+  localtime_r(&now, &day);
+  return {day.tm_year + 1900, day.tm_mon + 1, day.tm_mday};
+}
+
 // Everything of a loaded game.
 struct Core {
   Language language = Language::Slovenian;  // for the next start of the program
@@ -63,8 +99,10 @@ struct Core {
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(picture::pixel_count);
   bool pixels_stale = true;  // the screen is another since they were made
   std::vector<std::int16_t> samples;
+  KeptScores scores;
 
   void read_options();
+  void look_at_save_memory();
   // From the session's last frame: from its snapshot when it has one of this runner's, else
   // by replaying it. True for a snapshot.
   bool start(Session&& session, std::span<const std::uint8_t> snapshot = {});
@@ -81,7 +119,11 @@ const char* option(const char* key) {
 }
 
 void Core::read_options() {
+  const Language before = language;
   if (const char* value = option(language_key)) language_from_code(value, language);
+  if (language != before && runs > 0) {
+    notice(utf8_of_cp852(overlay::host_texts(language).from_the_next_start));
+  }
   if (const char* value = option(filter_key)) {
     filter =
         std::strcmp(value, "disabled") == 0 ? model::SpeakerFilter::off : model::SpeakerFilter::on;
@@ -103,6 +145,17 @@ bool Core::start(Session&& session, std::span<const std::uint8_t> snapshot) {
   return restored;
 }
 
+void Core::look_at_save_memory() {
+  std::string why;
+  if (scores.look(why) == save_memory::Found::damaged) {
+    log(RETRO_LOG_WARN,
+        "the best scores in the save memory cannot be understood (%s); they are kept aside in "
+        "its second half, and new scores are started",
+        why.c_str());
+    notice("The best scores could not be read: they are kept aside, and new ones are started.");
+  }
+}
+
 std::uint16_t Core::read_pad() {
   if (bitmasks) {
     return static_cast<std::uint16_t>(
@@ -121,6 +174,9 @@ void Core::run() {
   bool updated = false;
   if (environment(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) && updated) read_options();
 
+  // The frontend puts its save file into the save memory after the load, before a frame.
+  look_at_save_memory();
+
   input_poll();
   hold_pad(held, read_pad(), bytes);
   for (const std::uint8_t byte : bytes) {
@@ -129,6 +185,16 @@ void Core::run() {
   }
   runner.run_frame(bytes);
   bytes.clear();
+  for (const GameRunner::FinishedGame& game : runner.take_finished_games()) {
+    log(RETRO_LOG_INFO, "frame %u: a %s game ended, scoring %u", game.frame,
+        game.mode == Cancer ? "cancer" : "normal", game.score);
+    scores.finished(game);
+  }
+  if (runner.exited()) {
+    scores.keep_all(today);
+  } else {
+    scores.at(runner.session().frames(), today);
+  }
   for (const model::SpeakerEvent& event : runner.take_speaker_events()) audio.change(event);
 
   // Most frames show what the last one did.
@@ -293,7 +359,9 @@ RETRO_API void retro_unload_game() {
 }
 
 RETRO_API void retro_reset() {
-  if (core) core->start(Session(static_cast<std::uint8_t>(core->language)));
+  if (!core) return;
+  core->scores.new_session();
+  core->start(Session(static_cast<std::uint8_t>(core->language)));
 }
 
 RETRO_API void retro_run() {
@@ -332,6 +400,7 @@ RETRO_API bool retro_unserialize(const void* data, size_t size) {
   }
   const std::uint32_t was_at = core->runner.session().frames();
   const bool restored = core->start(std::move(core->loading), snapshot);
+  core->scores.went_back(core->runner.session().frames());
   log(RETRO_LOG_DEBUG, "run %llu: state loaded at frame %u, back to frame %u %s", core->runs,
       was_at, core->runner.session().frames(),
       restored ? "from its snapshot" : "by replaying the session");
@@ -346,10 +415,13 @@ RETRO_API unsigned retro_get_region() {
   return RETRO_REGION_NTSC;
 }
 
-RETRO_API void* retro_get_memory_data(unsigned) {
-  return nullptr;
+// The save memory holds the best scores (save_memory.hpp), which the frontend keeps as the
+// core's save file.
+RETRO_API void* retro_get_memory_data(unsigned id) {
+  if (!core || id != RETRO_MEMORY_SAVE_RAM) return nullptr;
+  return core->scores.memory().data();
 }
 
-RETRO_API size_t retro_get_memory_size(unsigned) {
-  return 0;
+RETRO_API size_t retro_get_memory_size(unsigned id) {
+  return core && id == RETRO_MEMORY_SAVE_RAM ? save_memory::size : 0;
 }

@@ -18,6 +18,8 @@ class FramePc final : public model::ModelPc {
    public:
     // Virtual time has reached the boundary. False stops the run.
     virtual bool at_boundary(FramePc& pc) = 0;
+    // A game has ended, in the mode with the score.
+    virtual void game_finished(std::uint16_t mode, std::uint32_t score) = 0;
 
    protected:
     ~Driver() = default;
@@ -37,6 +39,10 @@ class FramePc final : public model::ModelPc {
   std::vector<model::SpeakerEvent>& speaker_events() { return speaker_events_; }
   void keep_speaker_events_from(std::uint64_t time_ns) { keep_from_ns_ = time_ns; }
   std::uint64_t speaker_events_kept_from() const { return keep_from_ns_; }
+
+  void game_finished(std::uint16_t mode, std::uint32_t score) override {
+    driver_.game_finished(mode, score);
+  }
 
  protected:
   void arrive() override;

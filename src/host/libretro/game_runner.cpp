@@ -35,6 +35,7 @@ void GameRunner::restart(Session&& session) {
   std::swap(session_, session);
   replay_to_ = session_.frames();
   recent_events_.clear();
+  finished_.clear();
   restart_ = true;
   started_ = true;
   fiber_.resume();
@@ -64,6 +65,19 @@ std::vector<model::SpeakerEvent> GameRunner::take_speaker_events() {
     recent_events_.erase(recent_events_.begin(), first_kept - 1);
   }
   return events;
+}
+
+std::vector<GameRunner::FinishedGame> GameRunner::take_finished_games() {
+  std::vector<FinishedGame> games;
+  games.swap(finished_);
+  return games;
+}
+
+void GameRunner::game_finished(std::uint16_t mode, std::uint32_t score) {
+  // Live, the game runs the frame before the boundary it waits for; a replay's games were
+  // told when they were played.
+  if (boundary_frame_ <= replay_to_) return;
+  finished_.push_back({boundary_frame_ - 1, mode == Cancer ? Cancer : Normal, score});
 }
 
 void GameRunner::game_main(void* self) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "host/libretro/fiber.hpp"
 #include "host/libretro/frame_pc.hpp"
 #include "host/libretro/session.hpp"
@@ -46,6 +47,16 @@ class GameRunner final : private FramePc::Driver {
   model::ModelPc& pc() { return *pc_; }
   std::vector<model::SpeakerEvent> take_speaker_events();
 
+  // A game the player finished: in a frame the frontend ran, never in a replay of frames that
+  // had run before.
+  struct FinishedGame {
+    std::uint32_t frame;
+    GameMode mode;
+    std::uint32_t score;
+  };
+  // The games finished since they were last taken.
+  std::vector<FinishedGame> take_finished_games();
+
   // Writes a snapshot of the game as it waits now; its size, or 0 when there is none to take
   // (it does not fit, or a sanitizer keeps the game's locals off its stack).
   std::size_t write_snapshot(std::span<std::uint8_t> out) const;
@@ -64,6 +75,7 @@ class GameRunner final : private FramePc::Driver {
   static void game_main(void* self);
   void run_once();
   bool at_boundary(FramePc& pc) override;
+  void game_finished(std::uint16_t mode, std::uint32_t score) override;
   bool hand_over();
 
   // Set by the frontend's side while the game is suspended.
@@ -82,6 +94,7 @@ class GameRunner final : private FramePc::Driver {
   // What the speaker did from the last frame's start on (those before folded into the last of
   // them), for a snapshot's sound to go on as a replay's would.
   std::vector<model::SpeakerEvent> recent_events_;
+  std::vector<FinishedGame> finished_;
 
   const Token token_;  // this runner's, in its snapshots
   Fiber fiber_;

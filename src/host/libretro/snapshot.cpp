@@ -130,6 +130,7 @@ bool GameRunner::restore(Session&& session, std::span<const std::uint8_t> snapsh
   replay_to_ = session_.frames();
   restart_ = false;
   recent_events_.clear();
+  finished_.clear();
 
   std::memcpy(static_data().data(), snapshot.data() + at.statics, head.static_bytes);
   PcImageStorage pc;
