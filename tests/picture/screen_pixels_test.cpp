@@ -29,9 +29,12 @@ struct Forms {
   std::vector<std::uint8_t> rgb = std::vector<std::uint8_t>(pixel_count * 3);
   std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(pixel_count * 4);
   std::vector<std::uint32_t> xrgb = std::vector<std::uint32_t>(pixel_count);
+  // The colour numbers in colours again, as a host shows them with what it drew over them.
+  std::vector<std::uint8_t> rgba_of_indexed = std::vector<std::uint8_t>(pixel_count * 4);
 
   explicit Forms(Screen screen) {
     to_indexed(screen, indexed);
+    to_rgba(indexed, std::span<std::uint8_t, pixel_count * 4>(rgba_of_indexed));
     to_rgb(screen, std::span<std::uint8_t, pixel_count * 3>(rgb));
     to_rgba(screen, std::span<std::uint8_t, pixel_count * 4>(rgba));
     to_xrgb(screen, std::span<std::uint32_t, pixel_count>(xrgb));
@@ -54,8 +57,12 @@ void expect_screen(const Forms& forms, const std::vector<int>& expected) {
                                       static_cast<std::uint8_t>(x >> 8),
                                       static_cast<std::uint8_t>(x)};
     const int forms_say[] = {
-        forms.indexed[i], colour_of(&forms.rgb[3 * i]), colour_of(&forms.rgba[4 * i]),
-        forms.rgba[4 * i + 3] == 0xFF ? expected[i] : -1, x >> 24 == 0 ? colour_of(from_xrgb) : -1};
+        forms.indexed[i],
+        colour_of(&forms.rgb[3 * i]),
+        colour_of(&forms.rgba[4 * i]),
+        forms.rgba[4 * i + 3] == 0xFF ? expected[i] : -1,
+        x >> 24 == 0 ? colour_of(from_xrgb) : -1,
+        forms.rgba_of_indexed[4 * i + 3] == 0xFF ? colour_of(&forms.rgba_of_indexed[4 * i]) : -1};
     for (const int said : forms_say) {
       if (said != expected[i]) {
         ADD_FAILURE() << "pixel (" << i % width << ", " << i / width << ") is " << said << ", not "

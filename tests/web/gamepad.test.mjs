@@ -10,6 +10,7 @@ import {
   openGame,
   readScreen,
   siteAndBrowser,
+  waitForHostLine,
   waitForText,
   waitForTextAt,
 } from './support.mjs';
@@ -105,5 +106,23 @@ test('the pad plays the game through its screens, with a legend, and a disconnec
   await setButton(page, 1, true);
   await waitForText(page, glyphs, 80, 'MINISTER ZA ZDRAVSTVO OPOZARJA:');
   await setButton(page, 1, false);
+  assert.deepEqual(errors, []);
+});
+
+test("the pad's Start pauses and goes on; a pad that comes or goes is told over the picture", async () => {
+  await shared.browser.context.addInitScript(standInPad);
+  const { page, errors } = await openGame(shared.browser.context, shared.server.url);
+  const glyphs = await glyphsOf(page);
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  await setPad(page, true);
+  await waitForHostLine(page, glyphs, 192, 'KRMILNIK PRIKLJUČEN');
+  assert.deepEqual(await pressButton(page, 9), [], 'Start is no key of the game');
+  await waitForHostLine(page, glyphs, 96, 'PREMOR');
+  assert.equal(await page.getAttribute('#pause', 'aria-pressed'), 'true');
+  await pressButton(page, 9);
+  await waitForHostLine(page, glyphs, 96, 'PREMOR', { absent: true });
+  await waitForText(page, glyphs, 96, 'ŽELITE ZVOK?');
+  await setPad(page, false);
+  await waitForHostLine(page, glyphs, 192, 'KRMILNIK ODKLJUČEN');
   assert.deepEqual(errors, []);
 });

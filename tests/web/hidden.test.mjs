@@ -6,14 +6,11 @@ import { test } from 'node:test';
 
 import {
   bytesSent,
+  countdown,
   firstFrame,
-  glyphsOf,
   openGame,
-  readScreen,
-  readText,
   siteAndBrowser,
-  toTheModeMenu,
-  waitForTextAt,
+  toACancerGame,
 } from './support.mjs';
 
 const shared = siteAndBrowser();
@@ -45,21 +42,6 @@ function standInVisibility() {
     hidden = value;
     document.dispatchEvent(new Event('visibilitychange'));
   };
-}
-
-// The cancer mode's countdown, at the top right.
-const countdown = async (page, glyphs) =>
-  Number(readText(await readScreen(page), glyphs, 231, 0, 10).trim());
-
-async function toACancerGame(page) {
-  const glyphs = await glyphsOf(page);
-  await toTheModeMenu(page, glyphs, 'Digit1');
-  await page.keyboard.press('Digit2');
-  await waitForTextAt(page, glyphs, 0, 0, 'TOČKE:           0');
-  // The countdown shows from its first step.
-  for (let i = 0; i < 60 && !((await countdown(page, glyphs)) > 0); ++i)
-    await page.waitForTimeout(50);
-  return glyphs;
 }
 
 const tonesSince = (page, since) =>

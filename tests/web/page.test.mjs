@@ -17,6 +17,7 @@ import {
   singleFile,
   siteAndBrowser,
   soundState,
+  waitForHostLine,
   waitForText,
   zoom,
 } from './support.mjs';
@@ -111,6 +112,9 @@ test('the screenshot is the screen as a 320x200 PNG in the four colours', async 
     png.colours.every((c) => c >= 0),
     'no colour but the four',
   );
+  // The screen as the game drew it: the notice that tells of it is not in it.
+  const glyphs = await glyphsOf(page);
+  await waitForHostLine(page, glyphs, 184, 'SLIKA ZASLONA SHRANJENA:', { absent: true });
   assert.deepEqual(png.colours, await readScreen(page));
   // The button keeps no focus, so Space cannot press it again.
   assert.notEqual(await page.evaluate(() => document.activeElement.tagName), 'BUTTON');

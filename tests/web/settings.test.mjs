@@ -27,6 +27,7 @@ const cases = [
   { stored: { language: '__proto__' }, warning: /language takes sl or en/ },
   { stored: { language: 'constructor' }, warning: /language takes sl or en/ },
   { stored: { language: '\u001b]0;x\u0007' }, warning: /is "\\u\{1b\}]0;x\\u\{7\}"/ },
+  { stored: { keys: 'KeyP,Escape,Digit1,Digit2' }, warning: /keys takes four keys' codes/ },
   { search: '?pixels=bogus', warning: /pixels="bogus", but pixels takes square or 4:3/ },
   {
     stored: { square: 'true' },

@@ -206,6 +206,11 @@ export function readText(screen, glyphs, x, y, n) {
 
 export const readCentred = (screen, glyphs, y, n) => readText(screen, glyphs, 160 - 4 * n, y, n);
 
+// A line the host drew over the picture, centred on its 40 columns (an odd one half a column
+// to the left).
+export const readHostLine = (screen, glyphs, y, n) =>
+  readText(screen, glyphs, ((40 - n) >> 1) * 8, y, n);
+
 // The gauge's level: its filled rows, counted up from the interior's bottom row.
 export function gaugeLevel(screen) {
   let level = 0;
@@ -223,6 +228,24 @@ export async function waitForTextAt(page, glyphs, x, y, text, timeout = 60000) {
     await page.waitForTimeout(50);
   }
   throw new Error(`the text at ${x},${y} reads "${seen}", not "${text}"`);
+}
+
+// Waits until a line the host drew reads as given, or, with absent, until it reads otherwise.
+export async function waitForHostLine(
+  page,
+  glyphs,
+  y,
+  text,
+  { absent = false, timeout = 60000 } = {},
+) {
+  const until = Date.now() + timeout;
+  let seen = '';
+  while (Date.now() < until) {
+    seen = readHostLine(await readScreen(page), glyphs, y, text.length);
+    if ((seen === text) !== absent) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`line ${y} reads "${seen}", ${absent ? 'still' : 'not'} "${text}"`);
 }
 
 // Waits until a centred line reads as given.
@@ -307,4 +330,21 @@ export async function toTheModeMenu(page, glyphs, soundKey) {
   await waitForText(page, glyphs, 136, 'PRITISNITE PRESLEDNICO...');
   await page.keyboard.press('Space');
   await waitForText(page, glyphs, 100, 'PRITISNITE 1 ZA NAVADEN NAČIN');
+}
+
+// The cancer mode's countdown, at the top right.
+export const countdown = async (page, glyphs) =>
+  Number(readText(await readScreen(page), glyphs, 231, 0, 10).trim());
+
+// From the sound question (answered with sound) to a game in the cancer mode whose countdown
+// shows; gives the font.
+export async function toACancerGame(page) {
+  const glyphs = await glyphsOf(page);
+  await toTheModeMenu(page, glyphs, 'Digit1');
+  await page.keyboard.press('Digit2');
+  await waitForTextAt(page, glyphs, 0, 0, 'TOČKE:           0');
+  // The countdown shows from its first step.
+  for (let i = 0; i < 60 && !((await countdown(page, glyphs)) > 0); ++i)
+    await page.waitForTimeout(50);
+  return glyphs;
 }

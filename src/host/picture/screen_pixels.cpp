@@ -49,6 +49,17 @@ void to_rgba(Screen screen, std::span<std::uint8_t, pixel_count * 4> out) {
   to_colour_bytes<4>(screen, out.data());
 }
 
+void to_rgba(const IndexedScreen& picture, std::span<std::uint8_t, pixel_count * 4> out) {
+  for (std::size_t i = 0; i < pixel_count; ++i) {
+    const model::Rgb& c = model::mode5_colours[picture[i] & 3];
+    std::uint8_t* pixel = out.data() + 4 * i;
+    pixel[0] = c.r;
+    pixel[1] = c.g;
+    pixel[2] = c.b;
+    pixel[3] = 0xFF;
+  }
+}
+
 void to_xrgb(Screen screen, std::span<std::uint32_t, pixel_count> out) {
   for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) {
     const model::Rgb& c = model::mode5_colours[colour];

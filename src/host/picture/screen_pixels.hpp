@@ -37,6 +37,8 @@ inline void capture_screen(const model::ModelPc& pc, IndexedScreen& out) {
 // In the colours of mode 5: R, G, B a pixel; R, G, B, 255; or 0x00RRGGBB.
 void to_rgb(Screen screen, std::span<std::uint8_t, pixel_count * 3> out);
 void to_rgba(Screen screen, std::span<std::uint8_t, pixel_count * 4> out);
+// A picture of colour numbers (the screen with what a host drew over it) in the same colours.
+void to_rgba(const IndexedScreen& picture, std::span<std::uint8_t, pixel_count * 4> out);
 void to_xrgb(Screen screen, std::span<std::uint32_t, pixel_count> out);
 
 // The screen as a 320x200 RGB picture.

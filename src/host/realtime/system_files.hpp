@@ -8,13 +8,13 @@
 #include "host/picture/screen_pixels.hpp"
 #include "host/realtime/session_recorder.hpp"
 #include "host/realtime/settings.hpp"
-#include "host/scores/scores_text.hpp"
+#include "host/scores/stored_scores.hpp"
 
 namespace vortelan::realtime {
 
 // The files a windowed host keeps, in its system's folders and with its system's calls. Paths
 // are UTF-8, as messages show them.
-class SystemFiles {
+class SystemFiles : public scores::ScoresPlace {
  public:
   virtual ~SystemFiles() = default;
 
@@ -26,22 +26,13 @@ class SystemFiles {
   virtual bool write_settings(const std::string& path, std::string_view text,
                               std::string& error) = 0;
 
-  // Where the best scores are kept; empty when the system gives no place for them.
-  virtual std::string scores_path() = 0;
-  virtual scores::ScoresRead read_scores(const std::string& path) = 0;
-  // Writes the text whole or not at all, making the file's folder if it is not there; false,
-  // with the reason, if it could not.
-  virtual bool write_scores(const std::string& path, std::string_view text, std::string& error) = 0;
-  // Gives the file a new name that nothing has yet, never another file's; false, with the
-  // reason, if it could not.
-  virtual bool rename_file(const std::string& from, const std::string& to, std::string& error) = 0;
+  // The best scores' file, and renaming and finding files: scores::ScoresPlace's.
 
   // The folder for screenshots, made if it is not there; empty, with the reason, if it cannot
   // be had.
   virtual std::string screenshot_folder(std::string& error) = 0;
   // The path of a file in a folder.
   virtual std::string path_in(const std::string& folder, const std::string& name) = 0;
-  virtual bool exists(const std::string& path) = 0;
   // The local time now, to name a screenshot.
   virtual std::tm local_time() = 0;
   // The screen as a 320x200 PNG in the colours of mode 5, appearing whole or not at all;

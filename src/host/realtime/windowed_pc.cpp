@@ -195,9 +195,9 @@ void WindowedPc::present() {
     return;
   }
   shown_ = picture_;
-  if (paused) draw_pause(shown_, texts_.paused);
+  if (paused) overlay::draw_pause(shown_, texts_.paused);
   if (menu) menu_.draw(shown_);
-  if (notice != nullptr) draw_notice(shown_, *notice);
+  if (notice != nullptr) overlay::draw_notice(shown_, *notice);
   window_->show(shown_);
   host_part_shown_ = true;
 }

@@ -11,7 +11,7 @@ const keyCodes = new Map([
   ['Digit2', 3],
 ]);
 
-test("the game's keys by their place; the keypad and other keys are nothing; F11 and Alt+Enter are the page's", () => {
+test("the game's keys by their place; the keypad and other keys are nothing; F11, Alt+Enter, P and Pause are the page's", () => {
   for (const [event, meaning] of [
     [{ code: 'Space' }, { key: 0 }],
     [{ code: 'Digit2', altKey: true }, { key: 3 }],
@@ -20,6 +20,8 @@ test("the game's keys by their place; the keypad and other keys are nothing; F11
     [{ code: 'Enter' }, null],
     [{ code: 'Enter', altKey: true }, { page: 'fullscreen' }],
     [{ code: 'F11' }, { page: 'fullscreen' }],
+    [{ code: 'KeyP' }, { page: 'pause' }],
+    [{ code: 'Pause' }, { page: 'pause' }],
   ]) {
     assert.deepEqual(keyMeaning(event, keyCodes), meaning, JSON.stringify(event));
   }

@@ -15,14 +15,26 @@ function read(reader, input) {
 }
 
 test('stored settings: each kept value is read, each damaged one is its default with one warning', () => {
-  const defaults = { volume: 70, square: false, pauseHidden: true, language: null };
+  const defaults = { volume: 70, square: false, pauseHidden: true, language: null, keys: null };
   assert.deepEqual(read(readSettings, fromMap({})), { values: defaults, warnings: [] });
   assert.deepEqual(
     read(
       readSettings,
-      fromMap({ volume: '0', square: 'true', pauseHidden: 'false', language: 'en' }),
+      fromMap({
+        volume: '0',
+        square: 'true',
+        pauseHidden: 'false',
+        language: 'en',
+        keys: 'KeyQ,Escape,Digit1,Digit2',
+      }),
     ).values,
-    { volume: 0, square: true, pauseHidden: false, language: 'en' },
+    {
+      volume: 0,
+      square: true,
+      pauseHidden: false,
+      language: 'en',
+      keys: ['KeyQ', 'Escape', 'Digit1', 'Digit2'],
+    },
   );
   for (const [name, text] of [
     ['volume', 'abc'],
@@ -37,6 +49,8 @@ test('stored settings: each kept value is read, each damaged one is its default 
     ['language', '__proto__'],
     ['language', 'constructor'],
     ['language', 'x'.repeat(100000)],
+    ['keys', 'Space,Space,Digit1,Digit2'],
+    ['keys', 'KeyP,Escape,Digit1,Digit2'],
   ]) {
     const { values, warnings } = read(readSettings, fromMap({ [name]: text }));
     assert.deepEqual(values, defaults, `${name} = ${quote(text)}`);

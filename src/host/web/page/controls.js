@@ -1,11 +1,12 @@
-// The controls under the picture: full screen, the screenshot, the volume, the picture's shape,
-// the pause while the page is hidden and the language, each setting kept in the page's storage;
-// and the button that unfolds them where they fold away (a phone held sideways).
+// The controls under the picture: full screen, the screenshot, the pause, the volume, the
+// picture's shape, the pause while the page is hidden and the language, each setting kept in
+// the page's storage; and the button that unfolds them where they fold away (a phone held
+// sideways).
 
 // elements: the controls' elements by name; settings: the values read at the start; storage:
 // where a change is kept; actions: what the controls do to the rest of the page.
 export function bindControls({ elements, settings, storage, actions }) {
-  const { controls, toggle, fullscreen, screenshot, volume, square, pauseHidden, language } =
+  const { controls, toggle, fullscreen, screenshot, pause, volume, square, pauseHidden, language } =
     elements;
 
   // Open or folded is the page's look alone (page.css), and starts folded at every visit.
@@ -23,6 +24,7 @@ export function bindControls({ elements, settings, storage, actions }) {
   }
   fullscreen.addEventListener('click', actions.fullscreen);
   screenshot.addEventListener('click', actions.screenshot);
+  pause.addEventListener('click', actions.pause);
 
   volume.value = String(settings.volume);
   volume.addEventListener('input', () => {
@@ -48,4 +50,9 @@ export function bindControls({ elements, settings, storage, actions }) {
     storage.set('language', language.value);
     actions.language(language.value);
   });
+}
+
+// The pause's button shows whether the game is paused.
+export function showPaused(button, paused) {
+  button.setAttribute('aria-pressed', String(paused));
 }

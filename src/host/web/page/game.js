@@ -4,6 +4,8 @@
 // ticks) is the same C++ as the other hosts', inside the module; the page hands it its events
 // and wakes the game when they gave it something to do.
 
+import { standReasons } from './pause.js';
+
 const width = 320;
 const height = 200;
 
@@ -21,9 +23,27 @@ function timeOfDayMs(date) {
   );
 }
 
-// screen.present(rgba) shows a frame, speaker.change(ms, divisor) plays a change, and
-// exited(code) hears of the program's end.
-export function createGame({ screen, speaker, exited, now = () => performance.now() }) {
+// What the page tells over the picture, as the module numbers it: each with a value or a name.
+export const notices = {
+  screenshot: 0,
+  volume: 1,
+  fullscreen: 2,
+  pixels: 3,
+  pad: 4,
+  inUse: 5,
+  pageKey: 6,
+  defaults: 7,
+};
+
+// screen.present(rgba) shows a frame, speaker.change(ms, divisor) plays a change,
+// exited(code) hears of the program's end and scoresChanged() of a game among the best.
+export function createGame({
+  screen,
+  speaker,
+  exited,
+  scoresChanged = () => {},
+  now = () => performance.now(),
+}) {
   let module = null;
   let wake = null; // ends the game's wait early
   // Asked for before the module was there, and kept for it.
@@ -50,6 +70,9 @@ export function createGame({ screen, speaker, exited, now = () => performance.no
     },
     exiting(code) {
       exited(code);
+    },
+    scores() {
+      scoresChanged();
     },
   };
 
@@ -119,14 +142,46 @@ export function createGame({ screen, speaker, exited, now = () => performance.no
 
     // A reason for the game to stand still holds, or not (see the module's vortelan_stand):
     // gives whether that changed whether the game stands. Nothing stands before the module is
-    // there.
+    // there. The game wakes to go on, or to show or take away the pause's word.
     stand(reason, holds) {
-      if (!module || module._vortelan_stand(reason, holds ? 1 : 0) === 0) return false;
-      if (!this.standing()) wake?.();
-      return true;
+      if (!module) return false;
+      const changed = module._vortelan_stand(reason, holds ? 1 : 0) !== 0;
+      if (reason === standReasons.paused || (changed && !this.standing())) wake?.();
+      return changed;
     },
     standing() {
       return module ? module._vortelan_standing() !== 0 : false;
+    },
+    paused() {
+      return module ? module._vortelan_paused() !== 0 : false;
+    },
+
+    // A notice over the picture for a while (see notices), shown at once.
+    notice(kind, value = 0, name = '') {
+      if (!module) return;
+      module.ccall('vortelan_notice', null, ['number', 'number', 'string'], [kind, value, name]);
+      wake?.();
+    },
+
+    // The best scores in the page's storage: loaded once, before the first run, and then
+    // { kept, normal, cancer }, each mode's [{ score, day: 'YEAR-MONTH-DAY' }], the best first.
+    loadScores() {
+      module?._vortelan_load_scores();
+    },
+    scores() {
+      const day = (n) =>
+        `${String(Math.floor(n / 10000)).padStart(4, '0')}-` +
+        `${String(Math.floor(n / 100) % 100).padStart(2, '0')}-${String(n % 100).padStart(2, '0')}`;
+      const of = (mode) =>
+        Array.from({ length: module ? module._vortelan_scores_count(mode) : 0 }, (_, i) => ({
+          score: module._vortelan_score(mode, i),
+          day: day(module._vortelan_score_day(mode, i)),
+        }));
+      return {
+        kept: module ? module._vortelan_scores_kept() !== 0 : false,
+        normal: of(0),
+        cancer: of(1),
+      };
     },
 
     // The page's names of the game's keys: KeyboardEvent.code to key, and the Standard
@@ -147,6 +202,13 @@ export function createGame({ screen, speaker, exited, now = () => performance.no
         if (key >= 0) buttons.push([button, key]);
       }
       return buttons;
+    },
+
+    // The game's screen as it is, without what the page shows over it: 320x200 RGBA, or null
+    // when no run is on.
+    gameScreen() {
+      const pointer = module ? module._vortelan_game_screen() : 0;
+      return pointer ? module.HEAPU8.slice(pointer, pointer + width * height * 4) : null;
     },
 
     // The game's font, 8 bytes a character.

@@ -8,12 +8,13 @@ import { devices } from './keys.js';
 export function keyMeaning(event, keyCodes) {
   if (event.code === 'F11' || (event.altKey && event.code === 'Enter'))
     return { page: 'fullscreen' };
+  if (event.code === 'KeyP' || event.code === 'Pause') return { page: 'pause' };
   const key = keyCodes.get(event.code);
   return key === undefined ? null : { key };
 }
 
-// actions.fullscreen() for the page's keys; letGo() when the page loses the focus, since a key
-// let go while another window has it never sends its keyup here.
+// actions.fullscreen() and actions.pause() for the page's keys; letGo() when the page loses the
+// focus, since a key let go while another window has it never sends its keyup here.
 export function listenToKeyboard(target, { keys, keyCodes, actions, letGo }) {
   target.addEventListener(
     'keydown',
@@ -22,8 +23,9 @@ export function listenToKeyboard(target, { keys, keyCodes, actions, letGo }) {
       if (meaning === null) return;
       // Space would scroll the page or press a focused button; the game has it instead.
       event.preventDefault();
+      // A page's key acts once however long it is held.
       if (meaning.page) {
-        actions[meaning.page]();
+        if (!event.repeat) actions[meaning.page]();
         return;
       }
       // The keyboard's repeat sends the make code again, as a PC's keyboard does.

@@ -1,13 +1,15 @@
 // The page: the game compiled to WebAssembly with the page's screen, speaker and inputs around
 // it, put together once the page's elements are there.
 
-import { bindControls } from './controls.js';
+import { bindControls, showPaused } from './controls.js';
 import { createDisplay } from './display.js';
-import { createGame } from './game.js';
+import { createGame, notices } from './game.js';
 import { listenToKeyboard } from './input.js';
+import { bindKeyChoice } from './key_choice.js';
 import { createKeys } from './keys.js';
 import { listenToPads } from './pad.js';
 import { createPause } from './pause.js';
+import { showScores } from './scores.js';
 import { createScreen } from './screen.js';
 import { readOptions, readSettings } from './settings.js';
 import { createSpeaker, decodeBase64 } from './speaker.js';
@@ -57,6 +59,7 @@ const game = createGame({
     display.mayDim();
     say(code === 0 ? words.end : words.endCode(code), true);
   },
+  scoresChanged: () => showScores(byId('scores'), game.scores(), words),
 });
 const keys = createKeys({ game, speaker });
 const pause = createPause({ game, speaker });
@@ -74,6 +77,7 @@ bindControls({
     toggle: byId('settings-toggle'),
     fullscreen: byId('fullscreen'),
     screenshot: byId('screenshot'),
+    pause: byId('pause'),
     volume: byId('volume'),
     square: byId('square'),
     pauseHidden: byId('pause-hidden'),
@@ -83,9 +87,16 @@ bindControls({
   storage,
   actions: {
     fullscreen: () => display.toggleFullscreen(),
-    screenshot: () => screen.save(),
-    volume: (percent) => speaker.setVolume(percent),
-    square: (on) => screen.setSquare(on),
+    screenshot: () => game.notice(notices.screenshot, 0, screen.save(game.gameScreen())),
+    pause: () => togglePause(),
+    volume(percent) {
+      speaker.setVolume(percent);
+      game.notice(notices.volume, percent);
+    },
+    square(on) {
+      screen.setSquare(on);
+      game.notice(notices.pixels, on ? 1 : 0);
+    },
     pauseHidden(on) {
       pauseWhenHidden = on;
       away();
@@ -94,8 +105,27 @@ bindControls({
   },
 });
 
+// The player's pause, during a run: the keys are let go as the game stops, and the same key,
+// button or pad's Start goes on.
+function setPaused(paused) {
+  if (paused) {
+    letGo();
+    pads.letGo();
+  }
+  pause.set('paused', paused);
+  showPaused(byId('pause'), pause.paused);
+}
+function togglePause() {
+  if (playing) setPaused(!pause.paused);
+}
+document.addEventListener('fullscreenchange', () =>
+  game.notice(notices.fullscreen, document.fullscreenElement ? 1 : 0),
+);
+
 async function run() {
   message.hidden = true;
+  // A new run starts unpaused.
+  setPaused(false);
   // A new run holds nothing: a pad's button still down presses again.
   pads.letGo();
   byId('screen').focus();
@@ -114,24 +144,47 @@ again.addEventListener('click', () => {
   run();
 });
 
-// The inputs listen from the start; the names of the game's keys come with the module.
+// The inputs listen from the start; the names of the game's keys come with the module. The
+// keyboard plays by the player's choice of keys, the buttons on the screen by the game's own.
 const keyCodes = new Map();
+const keyboardCodes = new Map();
 const padKeys = [];
+// Before the keyboard's listener, so that a key it takes never plays.
+const keyChoice = bindKeyChoice({
+  window,
+  elements: {
+    buttons: [...document.querySelectorAll('#key-choice [data-key]')],
+    defaults: byId('default-keys'),
+  },
+  keyboard: keyboardCodes,
+  chosen: stored.keys,
+  storage,
+  tell: (what, name) => game.notice(notices[what], 0, name),
+});
 const touch = listenToTouch({
   window,
   elements: { play: byId('play'), stage: byId('stage'), touchKeys: byId('touch-keys') },
   keys,
   keyCodes,
 });
-const pads = listenToPads({ window, keys, padKeys, legend: byId('pad-legend') });
+const pads = listenToPads({
+  window,
+  keys,
+  padKeys,
+  legend: byId('pad-legend'),
+  actions: {
+    pause: () => togglePause(),
+    connected: (there) => game.notice(notices.pad, there ? 1 : 0),
+  },
+});
 function letGo() {
   keys.letGo();
   touch.letGo();
 }
 listenToKeyboard(window, {
   keys,
-  keyCodes,
-  actions: { fullscreen: () => display.toggleFullscreen() },
+  keyCodes: keyboardCodes,
+  actions: { fullscreen: () => display.toggleFullscreen(), pause: () => togglePause() },
   letGo,
 });
 window.addEventListener('pointerdown', () => keys.startSound());
@@ -155,7 +208,10 @@ game
   .load(window.createVortelan, wasm && decodeBase64(wasm))
   .then(() => {
     for (const [code, key] of game.keyCodes()) keyCodes.set(code, key);
+    keyChoice.ready(keyCodes);
     padKeys.push(...game.padKeys());
+    game.loadScores();
+    showScores(byId('scores'), game.scores(), words);
     // A page hidden from the start stands still from the start.
     away();
     run();

@@ -34,27 +34,39 @@ export function padChanges(pads, padKeys, held, mayPress) {
   return { changes, connected: present.size > 0 };
 }
 
+// The Standard Gamepad's buttons that are the page's own: Start pauses the game.
+export const padActions = [[9, 'pause']];
+
 // legend shows while a pad is there. padKeys lists [button, key] for the buttons that hold a
-// key; empty until the game is there.
-export function listenToPads({ window, keys, padKeys, legend }) {
+// key; empty until the game is there. actions.pause() for Start, actions.connected(there) when
+// the first pad comes or the last goes.
+export function listenToPads({ window, keys, padKeys, legend, actions }) {
   const navigator = window.navigator;
   const held = new Map();
+  const actionButtons = new Set(padActions.map(([button]) => button));
+  let wasConnected = false;
   function poll() {
     const now = window.performance.now();
     const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
-    const { changes, connected } = padChanges(pads, padKeys, held, !window.document.hidden);
+    const buttons = [...padKeys, ...padActions];
+    const { changes, connected } = padChanges(pads, buttons, held, !window.document.hidden);
     for (const change of changes) {
       if (change.down) {
         const [pad, button, key] = change.down;
-        keys.down(pad, button, key, false, now);
+        if (typeof key === 'string') actions[key]();
+        else keys.down(pad, button, key, false, now);
       } else if (change.up) {
         const [pad, button] = change.up;
-        keys.up(pad, button, now);
+        if (!actionButtons.has(button)) keys.up(pad, button, now);
       } else {
         keys.deviceGone(change.gone);
       }
     }
     legend.hidden = !connected;
+    if (connected !== wasConnected) {
+      wasConnected = connected;
+      actions.connected(connected);
+    }
   }
   function frame() {
     poll();
@@ -64,9 +76,12 @@ export function listenToPads({ window, keys, padKeys, legend }) {
   // At once, so that what a pad held is let go without waiting for a frame.
   window.addEventListener('gamepaddisconnected', poll);
   return {
-    // Every key was let go: a button still down presses again on the next poll.
+    // Every key was let go: a button still down presses again on the next poll. The page's
+    // own buttons are not keys: one held acts once.
     letGo() {
-      held.clear();
+      for (const holder of [...held.keys()]) {
+        if (!actionButtons.has(Number(holder.split(' ')[1]))) held.delete(holder);
+      }
     },
   };
 }

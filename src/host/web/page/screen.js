@@ -54,17 +54,31 @@ export function createScreen({ window, canvas, stage }) {
       stage.classList.toggle('square', on);
       fit();
     },
-    save() {
+    // Saves the screen as the game drew it (320x200 RGBA, nothing of the page's over it), or
+    // else as it shows; gives the file's name.
+    save(rgba) {
       const document = window.document;
-      canvas.toBlob((blob) => {
+      const name = screenshotName(new Date());
+      let shot = canvas;
+      if (rgba) {
+        shot = document.createElement('canvas');
+        shot.width = width;
+        shot.height = height;
+        const plain = shot.getContext('2d', { alpha: false });
+        const pixels = plain.createImageData(width, height);
+        pixels.data.set(rgba);
+        plain.putImageData(pixels, 0, 0);
+      }
+      shot.toBlob((blob) => {
         const link = document.createElement('a');
         link.href = URL.createObjectURL(blob);
-        link.download = screenshotName(new Date());
+        link.download = name;
         document.body.appendChild(link);
         link.click();
         link.remove();
         setTimeout(() => URL.revokeObjectURL(link.href), 10000);
       }, 'image/png');
+      return name;
     },
   };
 }

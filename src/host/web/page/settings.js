@@ -3,6 +3,8 @@
 // hostile, gives the default and one warning on the console; it never breaks the page, and a
 // stored one is left as it is until the player changes the setting.
 
+import { pageKeys, readKeyChoice } from './keymap.js';
+
 // The kinds of value, each with what it takes, as the warnings say it.
 const kinds = {
   whole: (least, most) => ({
@@ -28,6 +30,12 @@ const kinds = {
   }),
 };
 const flag = kinds.oneOf({ true: true, false: false });
+const keyChoice = {
+  takes:
+    "four keys' codes by the game's keys, joined by commas, none twice and none of the " +
+    `page's own (${[...pageKeys].join(', ')})`,
+  read: readKeyChoice,
+};
 
 // The settings the page stores, under vortelan.NAME, written as String(value).
 export const storedSettings = {
@@ -36,6 +44,8 @@ export const storedSettings = {
   pauseHidden: { kind: flag, fallback: true },
   // None: the browser's languages choose.
   language: { kind: kinds.oneOf({ sl: 'sl', en: 'en' }), fallback: null },
+  // The keyboard's keys for Space, Esc, 1 and 2 (keymap.js); none: those keys themselves.
+  keys: { kind: keyChoice, fallback: null },
 };
 
 // The page's options in its address. Unset, each is its fallback (pixels: the stored setting).
