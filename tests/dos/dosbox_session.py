@@ -75,10 +75,24 @@ def rows(image):
     return [image.rgb[width * y:width * (y + 1)] for y in range(image.height)]
 
 
+def copied_over(row, old, new):
+    """Whether a screen row is `old` partly copied over by `new`: the copy runs from the row's
+    left, so the row is a start of `new` and the rest of `old` (either one whole included)."""
+    if len(row) != len(old) or len(row) != len(new):
+        return False
+    start = 0
+    while start < len(row) and row[start] == new[start]:
+        start += 1
+    # The copy moves whole pixels; the first that differs from `new` may still match `old`.
+    start -= start % 3
+    return row[start:] == old[start:]
+
+
 def death_place(image, references):
     """The place in the death's screens that a screenshot shows: j when it is screen j, or
-    else when each of its rows is that of screen j or of screen j + 1 (DOSBox may draw a frame
-    while the game copies the next screen into video memory); None when it is neither."""
+    else when each of its rows is that of screen j with the row of screen j + 1 copied over
+    some or all of it, from the left (DOSBox may draw a frame, even a line, while the game
+    copies the next screen into video memory); None when it is neither."""
     shot = rows(image)
     screens = [rows(r) for r in references]
     for j, screen in enumerate(screens):
@@ -86,7 +100,7 @@ def death_place(image, references):
             return j
     for j, screen in enumerate(screens):
         following = screens[j + 1] if j + 1 < len(screens) else screen
-        if len(shot) == len(screen) and all(s == a or s == b
+        if len(shot) == len(screen) and all(copied_over(s, a, b)
                                             for s, a, b in zip(shot, screen, following)):
             return j
     return None
