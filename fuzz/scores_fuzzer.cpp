@@ -1,6 +1,6 @@
-// Any bytes in the best-scores file: read as a table or refused with the line that is wrong,
-// never more than ten games of a mode, the best first, and a table read is written back to a
-// text that reads the same again.
+// Any bytes in the best-scores file: read as a table or refused with the line that is wrong (in
+// plain printable ASCII, whatever the file holds), never more than ten games of a mode, the
+// best first, and a table read is written back to a text that reads the same again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +18,13 @@ void require(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+bool printable(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c >= 0x7F) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const BestScores before = table;
   std::string error;
   if (!parse_scores(text, table, error)) {
-    require(error.starts_with("line ") && table == before);
+    require(error.starts_with("line ") && printable(error) && table == before);
     return 0;
   }
   for (const auto mode : {Normal, Cancer}) {

@@ -275,10 +275,5 @@ TEST(ScriptCommands, GiveBackWhatWasAdded) {
   EXPECT_EQ(commands_of(commands)[2].name, "at-0");
 }
 
-TEST(ScriptReader, QuotesLongTextsShort) {
-  EXPECT_EQ(headless::quoted(std::string(100, 'x')), "'" + std::string(40, 'x') + "...'");
-  EXPECT_EQ(headless::quoted("it's"), "'it\\x27s'");
-}
-
 }  // namespace
 }  // namespace vortelan::headless

@@ -193,15 +193,19 @@ void FakeSystem::wait(std::optional<std::uint64_t> timeout_ns, realtime::WindowE
   take(events);
 }
 
-realtime::SettingsFileRead FakeSystem::Files::read_settings(const std::string& path) {
+realtime::FileRead FakeSystem::Files::read_file(const std::string& path, std::size_t most) {
+  if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end()) {
+    return {realtime::FileRead::Outcome::unreadable, "Permission denied"};
+  }
   const auto found = text.find(path);
-  if (found == text.end()) return {realtime::SettingsFileRead::Outcome::missing, {}};
-  return {realtime::SettingsFileRead::Outcome::read, found->second};
+  if (found == text.end()) return {realtime::FileRead::Outcome::missing, {}};
+  return {realtime::FileRead::Outcome::read, found->second.substr(0, most + 1),
+          read_only.count(path) != 0};
 }
 
-bool FakeSystem::Files::write_settings(const std::string& path, std::string_view written,
-                                       std::string& error) {
-  if (settings_unwritable) {
+bool FakeSystem::Files::write_file(const std::string& path, std::string_view written,
+                                   std::string& error) {
+  if ((settings_unwritable && path == settings_file) || read_only.count(path) != 0) {
     error = "cannot write " + path + ": no room";
     return false;
   }
@@ -209,19 +213,9 @@ bool FakeSystem::Files::write_settings(const std::string& path, std::string_view
   return true;
 }
 
-scores::ScoresRead FakeSystem::Files::read_scores(const std::string& path) {
-  if (std::find(unreadable.begin(), unreadable.end(), path) != unreadable.end()) {
-    return {scores::ScoresRead::Outcome::unreadable, "Permission denied"};
-  }
-  const auto found = text.find(path);
-  if (found == text.end()) return {scores::ScoresRead::Outcome::missing, {}};
-  return {scores::ScoresRead::Outcome::read, found->second};
-}
-
-bool FakeSystem::Files::write_scores(const std::string& path, std::string_view written,
-                                     std::string&) {
-  text[path] = std::string(written);
-  return true;
+std::string FakeSystem::Files::identity_of(const std::string& path) {
+  const auto alias = same_as.find(path);
+  return alias == same_as.end() ? path : alias->second;
 }
 
 bool FakeSystem::Files::rename_file(const std::string& from, const std::string& to,

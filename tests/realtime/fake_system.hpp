@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,15 +101,17 @@ class FakeSystem::Files final : public realtime::SystemFiles {
   std::string screenshots = "shots";  // "" for none to be had
   std::tm time{};                     // the local time
   bool settings_unwritable = false;
-  std::string recording;  // what the recording holds, once finished or not
+  std::set<std::string> read_only;             // paths that are read but may not be written
+  std::string recording;                       // what the recording holds, once finished or not
+  std::map<std::string, std::string> same_as;  // paths that name the file of another
 
   std::string settings_path() override { return settings_file; }
-  realtime::SettingsFileRead read_settings(const std::string& path) override;
-  bool write_settings(const std::string& path, std::string_view text, std::string& error) override;
+  realtime::FileRead read_file(const std::string& path, std::size_t most) override;
+  bool write_file(const std::string& path, std::string_view text, std::string& error) override;
+  std::string identity_of(const std::string& path) override;
   std::string scores_path() override { return scores_file; }
-  scores::ScoresRead read_scores(const std::string& path) override;
-  bool write_scores(const std::string& path, std::string_view text, std::string& error) override;
   bool rename_file(const std::string& from, const std::string& to, std::string& error) override;
+  std::string screenshots_path() override { return screenshots; }
   std::string screenshot_folder(std::string& error) override;
   std::string path_in(const std::string& folder, const std::string& name) override {
     return folder + "/" + name;

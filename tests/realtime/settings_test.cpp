@@ -33,16 +33,19 @@ TEST(Settings, WhatIsWrittenIsReadBackTheSame) {
 }
 
 TEST(Settings, AHandEditedFileKeepsTheDefaultsForWhatItLeavesOut) {
-  Settings settings;
-  std::string error;
-  ASSERT_TRUE(
-      parse_settings("# mine\n\n  volume=55  \r\nlanguage = EN\nscale = 3", settings, error))
-      << error;
   Settings expected;
   expected.volume = 55;
   expected.language = Language::English;
   expected.scale = 3;
-  EXPECT_EQ(settings, expected);
+  // As an editor may save it: with a byte-order mark before the first line.
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    Settings settings;
+    std::string error;
+    ASSERT_TRUE(parse_settings(mark + "# mine\n\n  volume=55  \r\nlanguage = EN\nscale = 3",
+                               settings, error))
+        << error;
+    EXPECT_EQ(settings, expected);
+  }
 }
 
 TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
@@ -75,6 +78,12 @@ TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
       {"key-1 = a\n\nkey-2 = a\n", "line 3: a plays key-1 already"},
       {"key-2 = a\nkey-1 = a\n", "line 2: a plays key-2 already"},
       {"key-space = esc\n", "line 1: esc plays key-esc already"},
+      // The file's bytes are quoted with what a terminal would act on, or not show, escaped.
+      {"\033[2J\033]0;gone\007 = yes\n", "line 1: unknown setting '\\x1B[2J\\x1B]0;gone\\x07'"},
+      {"volume = 30\n\033[31mred\n", "line 2: not a setting: '\\x1B[31mred'"},
+      {"key-1 = \033[0m\n", "line 1: not a key of a PC keyboard: '\\x1B[0m'"},
+      // A byte-order mark is skipped only where an editor puts it.
+      {"volume = 30\n\xEF\xBB\xBFvolume = 30\n", "line 2: unknown setting '\\xEF\\xBB\\xBFvolume'"},
   };
   for (const Case& c : cases) {
     Settings settings;
@@ -93,8 +102,6 @@ TEST(Settings, ADamagedFileSaysWhereAndChangesNothing) {
                               settings, error));
 }
 
-// Whatever became of the file, the game starts; only a file that is missing or understood may
-// be written at the end.
 // The game's keys may change places, as long as no two end on one key.
 TEST(Settings, GameKeysMaySwapPlaces) {
   Settings settings;
@@ -104,13 +111,15 @@ TEST(Settings, GameKeysMaySwapPlaces) {
   EXPECT_EQ(settings.keys[keys::index_of(keys::GameKey::escape)], (KeyPlace{0x39, false}));
 }
 
+// Whatever became of the file, the game starts; only a file that is missing or understood may
+// be written at the end.
 TEST(Settings, AFileMissingUnreadableOrDamagedStillStartsTheGame) {
-  using Outcome = SettingsFileRead::Outcome;
+  using Outcome = FileRead::Outcome;
   const std::string path = "/home/a/.config/vortelan/settings.conf";
   Settings english;
   english.language = Language::English;
   struct Case {
-    SettingsFileRead read;
+    FileRead read;
     Settings settings;
     bool found, writable;
     std::string warning;
@@ -137,6 +146,8 @@ TEST(Settings, AFileMissingUnreadableOrDamagedStillStartsTheGame) {
        "vortelan: " + path +
            ": line 2: volume takes a whole number from 0 to 100; starting with the defaults, and "
            "the file is left as it is\n"},
+      // Made read-only by the player: read, and never written.
+      {{Outcome::read, "language = en\n", true}, english, true, false, ""},
   };
   for (const Case& c : cases) {
     const LoadedSettings loaded = settings_from_file(c.read, path);
@@ -144,10 +155,55 @@ TEST(Settings, AFileMissingUnreadableOrDamagedStillStartsTheGame) {
     EXPECT_EQ(loaded.found, c.found) << c.warning;
     EXPECT_EQ(loaded.writable, c.writable) << c.warning;
     EXPECT_EQ(loaded.warning, c.warning);
+    EXPECT_EQ(loaded.read_only, c.read.read_only);
   }
   // The largest file there can be is still read.
   const std::string largest = "language = en\n" + std::string(largest_settings_file - 14, '#');
   EXPECT_EQ(settings_from_file({Outcome::read, largest}, path).settings, english);
+}
+
+// A change goes where the player would look for it, and nothing else of the file moves.
+TEST(Settings, AChangeRewritesOnlyTheLinesOfWhatChanged) {
+  Settings before;
+  before.volume = 55;
+  before.window_width = 640;
+  before.window_height = 400;
+  Settings louder = before;
+  louder.volume = 100;
+  Settings full = before;
+  full.fullscreen = true;
+  full.language = Language::English;
+  Settings both = louder;
+  both.window_width = 1280;
+  both.window_height = 800;
+  struct Case {
+    const char* text;
+    const Settings& after;
+    const char* updated;
+  };
+  const Case cases[] = {
+      // Comments, blank lines, spacing and line ends stay; only the value is replaced.
+      {"# mine\n\n  volume=55  \r\n# after\n", louder, "# mine\n\n  volume=100  \r\n# after\n"},
+      // The last of several lines is the one that counts, and the one changed.
+      {"volume = 10\nvolume = 55\n", louder, "volume = 10\nvolume = 100\n"},
+      // Values of other lengths before one another, in the file's order, not the program's.
+      {"window = 640x400\nvolume = 55\n", both, "window = 1280x800\nvolume = 100\n"},
+      // What the file does not set is added at its end, as its lines end.
+      {"volume = 55", full, "volume = 55\nfullscreen = yes\nlanguage = en\n"},
+      {"volume = 55\r\n", full, "volume = 55\r\nfullscreen = yes\r\nlanguage = en\r\n"},
+      {"", full, "fullscreen = yes\nlanguage = en\n"},
+      // A line the player changed meanwhile, of a setting the run did not change, stays.
+      {"volume = 80\n", full, "volume = 80\nfullscreen = yes\nlanguage = en\n"},
+      {"\xEF\xBB\xBFvolume = 55\n", louder, "\xEF\xBB\xBFvolume = 100\n"},
+      {"# nothing changed\n", before, "# nothing changed\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string updated = updated_settings(c.text, before, c.after);
+    EXPECT_EQ(updated, c.updated) << c.text;
+    Settings read;
+    std::string error;
+    EXPECT_TRUE(parse_settings(updated, read, error)) << error;
+  }
 }
 
 WindowedOptions parse(std::vector<const char*> arguments) {

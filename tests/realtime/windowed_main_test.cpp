@@ -61,6 +61,35 @@ TEST(WindowedMain, RefusesWhatCannotBeDoneBeforeTheDisplayIsTouched) {
        "",
        "vortelan: no window here\n",
        true},
+      // The outputs are one set: none may be written over by another.
+      {{"--record", "cfg/settings.conf"},
+       nullptr,
+       2,
+       "",
+       "vortelan: the same file is given for two outputs: --record cfg/settings.conf and the "
+       "settings file cfg/settings.conf\n",
+       false},
+      {{"--record", "link-to-settings"},
+       [](FakeSystem& s) { s.memory().same_as["link-to-settings"] = "cfg/settings.conf"; },
+       2,
+       "",
+       "vortelan: the same file is given for two outputs: --record link-to-settings and the "
+       "settings file cfg/settings.conf\n",
+       false},
+      {{"--record", "data/scores"},
+       nullptr,
+       2,
+       "",
+       "vortelan: the same file is given for two outputs: --record data/scores and the best "
+       "scores data/scores\n",
+       false},
+      {{"--record", "shots"},
+       nullptr,
+       2,
+       "",
+       "vortelan: the same file is given for two outputs: --record shots and the screenshots' "
+       "folder shots\n",
+       false},
   };
   for (const Case& c : cases) {
     FakeSystem system;
@@ -71,13 +100,15 @@ TEST(WindowedMain, RefusesWhatCannotBeDoneBeforeTheDisplayIsTouched) {
     EXPECT_EQ(said.err, c.err);
     EXPECT_EQ(system.display_opened, c.display) << c.err;
     EXPECT_FALSE(system.audio.opened) << c.err;
+    EXPECT_EQ(system.memory().recording, "") << c.err;
+    EXPECT_EQ(system.memory().text.count("cfg/settings.conf"), c.display ? 1u : 0u) << c.err;
   }
   FakeSystem system;
   EXPECT_EQ(run(system, {"--version"}).out, version_text());
 }
 
 // The command line holds for its run; what the player changed in the window is kept, over
-// what the file held, and the file is written whole at the end.
+// what the file held, on a line of its own.
 TEST(WindowedMain, KeepsWhatThePlayerChangedInTheWindowButNotTheCommandLine) {
   FakeSystem system;
   system.memory().text["cfg/settings.conf"] = "volume = 50\nsquare-pixels = yes\n";
@@ -90,11 +121,52 @@ TEST(WindowedMain, KeepsWhatThePlayerChangedInTheWindowButNotTheCommandLine) {
   EXPECT_EQ(system.request.size, (WindowSize{640, 400}));
   EXPECT_EQ(system.request.minimum, (WindowSize{320, 200}));
   EXPECT_EQ(system.request.style.aspect, Aspect::square);
-  Settings kept;
-  kept.volume = 50;
-  kept.square_pixels = true;
-  kept.fullscreen = true;
-  EXPECT_EQ(system.memory().text["cfg/settings.conf"], format_settings(kept));
+  EXPECT_EQ(system.memory().text["cfg/settings.conf"],
+            "volume = 50\nsquare-pixels = yes\nfullscreen = yes\n");
+}
+
+// The file is read again at the end: what the player wrote in it while the game ran stays, and
+// one they broke meanwhile is left for them to mend.
+TEST(WindowedMain, TheFileAsItIsAtTheEndIsTheOneChanged) {
+  FakeSystem system;
+  std::string& file = system.memory().text["cfg/settings.conf"];
+  file = "# mine\nvolume = 50\n";
+  system.at(200, [&](WindowEvents&) { file = "# mine\nvolume = 80\n"; });
+  system.key(300, {0x57, false}, 50);  // F11
+  system.close_at(1'000);
+  const Said said = run(system, {});
+  EXPECT_EQ(said.err, "");
+  EXPECT_EQ(file, "# mine\nvolume = 80\nfullscreen = yes\n");
+
+  FakeSystem broken;
+  std::string& damaged = broken.memory().text["cfg/settings.conf"];
+  damaged = "volume = 50\n";
+  broken.at(200, [&](WindowEvents&) { damaged = "volume = loud\n"; });
+  broken.key(300, {0x57, false}, 50);
+  broken.close_at(1'000);
+  EXPECT_EQ(run(broken, {}).err,
+            "vortelan: cfg/settings.conf: line 1: volume takes a whole number from 0 to 100; the "
+            "settings changed in this run are not kept\n");
+  EXPECT_EQ(damaged, "volume = loud\n");
+}
+
+// A file the player made read-only is theirs: read, never written, and said once when a change
+// is not kept.
+TEST(WindowedMain, AReadOnlySettingsFileIsReadAndNeverWritten) {
+  for (const bool change : {false, true}) {
+    FakeSystem system;
+    system.memory().text["cfg/settings.conf"] = "# mine\nsquare-pixels = yes\n";
+    system.memory().read_only.insert("cfg/settings.conf");
+    if (change) system.key(300, {0x57, false}, 50);  // F11
+    system.close_at(1'000);
+    const Said said = run(system, {});
+    EXPECT_EQ(said.status, 0);
+    EXPECT_EQ(system.request.style.aspect, Aspect::square);
+    EXPECT_EQ(said.err, change ? "vortelan: cfg/settings.conf is read-only: the settings changed "
+                                 "in this run are not kept\n"
+                               : "");
+    EXPECT_EQ(system.memory().text["cfg/settings.conf"], "# mine\nsquare-pixels = yes\n");
+  }
 }
 
 TEST(WindowedMain, AFirstRunMakesTheSettingsFileAndAnUnchangedOneLeavesItAlone) {

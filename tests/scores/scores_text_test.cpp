@@ -57,7 +57,11 @@ TEST(ScoresText, WhatIsNotAScoreIsToldWithItsLineAndTheTableIsLeftAlone) {
       {"normal 10 27-01-02", "line 1: not a day: '27-01-02' (YEAR-MONTH-DAY)"},
       {"normal 10", "line 1: not a day: '' (YEAR-MONTH-DAY)"},
       {"normal 10 2027-01-02 extra", "line 1: more than a mode, a score and a day"},
-      {"\x01\x02\x03", "line 1: not a mode: '\x01\x02\x03' (normal or cancer)"},
+      // The file's bytes are quoted with what a terminal would act on, or not show, escaped.
+      {"\x01\x02\x03", "line 1: not a mode: '\\x01\\x02\\x03' (normal or cancer)"},
+      {"normal \033[2J 2027-01-02",
+       "line 1: not a score: '\\x1B[2J' (a whole number from 1 to 4294967295)"},
+      {"cancer 5 \033]0;x\007", "line 1: not a day: '\\x1B]0;x\\x07' (YEAR-MONTH-DAY)"},
   };
   for (const Case& c : cases) {
     BestScores table;

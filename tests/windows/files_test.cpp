@@ -1,5 +1,6 @@
 // The files the program keeps on Windows: the settings, read forgivingly and written whole,
-// and recordings, put in place only at their end.
+// a read-only file left as it is; recordings, put in place only at their end; what paths name
+// one file; errors in the system's words.
 #include "host/windows/files.hpp"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,10 @@
 #include <string>
 
 #include "host/realtime/stored_settings.hpp"
+#include "host/windows/file_identity.hpp"
+#include "host/windows/kept_file.hpp"
 #include "host/windows/recording_file.hpp"
-#include "host/windows/settings_file.hpp"
+#include "host/windows/system_error.hpp"
 #include "support/files.hpp"
 
 namespace vortelan::windows {
@@ -61,7 +64,7 @@ TEST_F(Files, ADamagedSettingsFileGivesTheDefaultsAndOneWarningAndIsLeftAsItIs) 
   std::ofstream(folder_ / "settings.conf", std::ios::binary) << damaged;
   std::ostringstream warnings;
   windows::Files files(folder_.wstring());
-  const StoredSettings stored = load_settings(files, warnings);
+  StoredSettings stored = load_settings(files, warnings);
   EXPECT_EQ(stored.settings, realtime::Settings{});
   EXPECT_FALSE(stored.writable);
   const std::string said = warnings.str();
@@ -80,17 +83,103 @@ TEST_F(Files, ADamagedSettingsFileGivesTheDefaultsAndOneWarningAndIsLeftAsItIs) 
 TEST_F(Files, AFirstRunMakesTheSettingsFileAndAnUnchangedRunLeavesItAlone) {
   windows::Files files(folder_.wstring());
   std::ostringstream warnings;
-  const StoredSettings first = load_settings(files, warnings);
+  StoredSettings first = load_settings(files, warnings);
   std::string error;
   ASSERT_TRUE(save_settings(files, first, first.settings, error)) << error;
   EXPECT_EQ(contents(folder_ / "settings.conf"), realtime::format_settings(first.settings));
   EXPECT_EQ(entries(), 1u);
 
   std::ofstream(folder_ / "settings.conf", std::ios::binary) << "# mine\nvolume = 40\n";
-  const StoredSettings edited = load_settings(files, warnings);
+  StoredSettings edited = load_settings(files, warnings);
   ASSERT_EQ(edited.settings.volume, 40) << warnings.str();
   ASSERT_TRUE(save_settings(files, edited, edited.settings, error)) << error;
   EXPECT_EQ(contents(folder_ / "settings.conf"), "# mine\nvolume = 40\n");
+}
+
+// Made read-only by the player, the file is read and never replaced: their comment stays, and
+// they are told once that a change is not kept.
+TEST_F(Files, AReadOnlySettingsFileIsReadAndNeverWritten) {
+  const fs::path path = folder_ / "settings.conf";
+  std::ofstream(path, std::ios::binary) << "# mine\nvolume = 40\n";
+  ASSERT_NE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
+  windows::Files files(folder_.wstring());
+  std::ostringstream warnings;
+  StoredSettings stored = load_settings(files, warnings);
+  EXPECT_EQ(warnings.str(), "");
+  EXPECT_EQ(stored.settings.volume, 40);
+  realtime::Settings changed = stored.settings;
+  changed.fullscreen = true;
+  std::string error;
+  EXPECT_FALSE(save_settings(files, stored, changed, error));
+  EXPECT_EQ(error, path.string() + " is read-only: the settings changed in this run are not kept");
+  EXPECT_EQ(contents(path), "# mine\nvolume = 40\n");
+  EXPECT_NE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  // Nor by a write asked for directly.
+  EXPECT_FALSE(write_kept_file(path.wstring(), "volume = 1\n", error));
+  EXPECT_EQ(contents(path), "# mine\nvolume = 40\n");
+  EXPECT_EQ(entries(), 1u);
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A folder in the file's place is said to be one, and is left; every other failure is told
+// in the system's words, never as a bare number.
+TEST_F(Files, FailuresAreToldInTheSystemsWords) {
+  fs::create_directories(folder_ / "settings.conf");
+  windows::Files files(folder_.wstring());
+  std::ostringstream warnings;
+  StoredSettings stored = load_settings(files, warnings);
+  EXPECT_EQ(warnings.str(), "vortelan: cannot read the settings in " +
+                                (folder_ / "settings.conf").string() +
+                                " (it is a folder, not a regular file); starting with the "
+                                "defaults\n");
+  realtime::Settings changed;
+  changed.volume = 5;
+  std::string error;
+  EXPECT_TRUE(save_settings(files, stored, changed, error));
+  EXPECT_TRUE(fs::is_directory(folder_ / "settings.conf"));
+
+  // A file where the settings' folder should be.
+  std::ofstream(folder_ / "in-the-way") << "x";
+  EXPECT_FALSE(write_kept_file((folder_ / "in-the-way" / "settings.conf").wstring(), "", error));
+  EXPECT_EQ(error, "cannot make the folder " + (folder_ / "in-the-way").string() +
+                       " (a file of that name is in the way)");
+  // No folder at all to make it in.
+  EXPECT_FALSE(write_kept_file(L"Q:\\nowhere\\settings.conf", "", error));
+  EXPECT_EQ(error.find("(error"), std::string::npos) << error;
+
+  const std::string denied = system_message(ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(denied.empty());
+  EXPECT_FALSE(denied.starts_with("error ")) << denied;
+  EXPECT_FALSE(denied.ends_with(".") || denied.ends_with("\n")) << denied;
+  // A number the system has no words for is given as it is.
+  EXPECT_EQ(system_message(0xDEADBEEF), "error 0xDEADBEEF");
+}
+
+// Two paths are one output when they name one file: through another spelling, or a name that
+// differs only in case, as the file system compares names.
+TEST_F(Files, PathsToOneFileHaveOneIdentity) {
+  std::ofstream(folder_ / "a") << "a";
+  std::ofstream(folder_ / "b") << "b";
+  const std::wstring folder = folder_.wstring();
+  struct Case {
+    std::wstring one, other;
+    bool same;
+  };
+  const Case cases[] = {
+      {folder + L"\\a", folder + L"\\.\\a", true},
+      {folder + L"\\a", folder + L"\\A", true},
+      {folder + L"\\new.conf", folder + L"\\NEW.Conf", true},
+      {folder + L"\\new.conf", folder + L"/x/../new.conf", true},
+      {folder + L"\\a", folder + L"\\b", false},
+      {folder + L"\\new.conf", folder + L"\\other.conf", false},
+      {folder, folder + L"\\", true},
+  };
+  for (const Case& c : cases) {
+    const std::string one = file_identity(c.one);
+    EXPECT_NE(one, "");
+    EXPECT_EQ(one == file_identity(c.other), c.same);
+  }
+  EXPECT_EQ(file_identity(folder + L"\\missing\\x"), "");
 }
 
 TEST_F(Files, ARecordingAppearsOnlyAtItsEndAndReplacesAnOlderOne) {

@@ -207,6 +207,11 @@ bool Output::check(Folders& folders) {
   if (placement_ == Placement::rename) {
     int error = 0;
     folder_ = folders.writable(target.folder, error);
+    // A dangling link names a file elsewhere: the folder it leads into is the one to make.
+    if (folder_ == nullptr && error == ENOENT && target_ != path_) {
+      return fail("it is a link to " + target_ + ", and the folder " + target.folder +
+                  " is missing");
+    }
     if (folder_ == nullptr) return fail(error);
   }
   if (exists) {

@@ -1,6 +1,7 @@
 #include "host/headless/script.hpp"
 
 #include "host/keys/game_keys.hpp"
+#include "host/text/quoted.hpp"
 
 namespace vortelan::headless {
 
@@ -9,7 +10,6 @@ namespace {
 using Kind = model::TimedCommand::Kind;
 
 constexpr std::uint64_t ns_per_ms = 1'000'000;
-constexpr std::size_t max_quoted_length = 40;
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
@@ -60,19 +60,19 @@ bool parse_time(std::string_view word, std::uint64_t& ns, std::string& message) 
     for (const char c : fraction) digits_only = digits_only && is_digit(c);
   }
   if (!digits_only) {
-    message = "bad time " + quoted(word) + ": expected milliseconds such as 1500 or 1500.25";
+    message = "bad time " + text::quoted(word) + ": expected milliseconds such as 1500 or 1500.25";
     return false;
   }
   if (fraction.size() > 3) {
-    message = "time " + quoted(word) + " has more than three digits after the point";
+    message = "time " + text::quoted(word) + " has more than three digits after the point";
     return false;
   }
   std::uint64_t ms = 0;
   for (const char c : whole) {
     ms = ms * 10 + static_cast<std::uint64_t>(c - '0');
     if (ms > max_time_ms) {
-      message = "time " + quoted(word) + " is beyond the limit of " + std::to_string(max_time_ms) +
-                " ms (100 hours)";
+      message = "time " + text::quoted(word) + " is beyond the limit of " +
+                std::to_string(max_time_ms) + " ms (100 hours)";
       return false;
     }
   }
@@ -82,8 +82,8 @@ bool parse_time(std::string_view word, std::uint64_t& ns, std::string& message) 
         sub_ms * 10 + (i < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
   }
   if (ms == max_time_ms && sub_ms != 0) {
-    message = "time " + quoted(word) + " is beyond the limit of " + std::to_string(max_time_ms) +
-              " ms (100 hours)";
+    message = "time " + text::quoted(word) + " is beyond the limit of " +
+              std::to_string(max_time_ms) + " ms (100 hours)";
     return false;
   }
   ns = ms * ns_per_ms + sub_ms * 1000;
@@ -100,7 +100,7 @@ bool key_byte(std::string_view verb, std::string_view name, std::uint8_t& byte,
     byte = verb == "down" ? keys::make_code(*key) : keys::break_code(*key);
     return true;
   }
-  message = "unknown key " + quoted(name) + ": expected space, esc, 1 or 2";
+  message = "unknown key " + text::quoted(name) + ": expected space, esc, 1 or 2";
   return false;
 }
 
@@ -110,13 +110,13 @@ bool check_shot_name(std::string_view name, std::string& message) {
     return false;
   }
   if (name.size() > max_shot_name_length) {
-    message = "shot name " + quoted(name) + " is longer than " +
+    message = "shot name " + text::quoted(name) + " is longer than " +
               std::to_string(max_shot_name_length) + " characters";
     return false;
   }
   for (const char c : name) {
     if (!is_name_character(c)) {
-      message = "shot name " + quoted(name) + " may hold only letters, digits, - and _";
+      message = "shot name " + text::quoted(name) + " may hold only letters, digits, - and _";
       return false;
     }
   }
@@ -168,8 +168,8 @@ void ScriptReader::read_line(std::string_view line) {
   std::uint64_t time = 0;
   if (!parse_time(time_word, time, message)) return wrong(std::move(message));
   if (time < script_.last_time_ns) {
-    return wrong("time " + quoted(time_word) + " comes before the previous command's " +
-                 quoted(previous_time_));
+    return wrong("time " + text::quoted(time_word) + " comes before the previous command's " +
+                 text::quoted(previous_time_));
   }
   if (words.count < 2) {
     return wrong("a time must be followed by a command: down, up, byte, shot or end");
@@ -186,7 +186,7 @@ void ScriptReader::read_line(std::string_view line) {
       return wrong("byte needs a scan code of two hex digits, such as 39");
     }
     if (argument.size() != 2 || hex_value(argument[0]) < 0 || hex_value(argument[1]) < 0) {
-      return wrong("bad byte " + quoted(argument) + ": expected two hex digits, such as 39");
+      return wrong("bad byte " + text::quoted(argument) + ": expected two hex digits, such as 39");
     }
     byte = static_cast<std::uint8_t>(hex_value(argument[0]) * 16 + hex_value(argument[1]));
   } else if (verb == "shot") {
@@ -196,10 +196,11 @@ void ScriptReader::read_line(std::string_view line) {
     kind = Kind::end;
     expected_words = 2;
   } else {
-    return wrong("unknown command " + quoted(verb) + ": expected down, up, byte, shot or end");
+    return wrong("unknown command " + text::quoted(verb) +
+                 ": expected down, up, byte, shot or end");
   }
   if (words.count > expected_words) {
-    return wrong("unexpected " + quoted(words.word[expected_words]) + " after the " +
+    return wrong("unexpected " + text::quoted(words.word[expected_words]) + " after the " +
                  std::string(verb) + " command");
   }
   keep(time, time_word, kind, byte, kind == Kind::shot ? argument : std::string_view{});
@@ -210,7 +211,7 @@ void ScriptReader::keep(std::uint64_t time_ns, std::string_view time_word, Kind 
   if (kind == Kind::shot) {
     // A second shot of one name would overwrite the first one's picture.
     if (const std::uint64_t first = shots_.take(script_.commands, name, line_); first != 0) {
-      return wrong("shot name " + quoted(name) + " is already used on line " +
+      return wrong("shot name " + text::quoted(name) + " is already used on line " +
                    std::to_string(first));
     }
     if (script_.first_shot_line == 0) script_.first_shot_line = line_;
@@ -237,28 +238,6 @@ std::variant<Script, ScriptError> read_script(std::string_view text) {
   ScriptReader reader;
   reader.read(text);
   return reader.finish();
-}
-
-std::string quoted(std::string_view text) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out = "'";
-  std::size_t shown = 0;
-  for (const char c : text) {
-    if (shown == max_quoted_length) {
-      out += "...";
-      break;
-    }
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '\\' && c != '\'') {
-      out += c;
-    } else {
-      out += "\\x";
-      out += hex[byte >> 4];
-      out += hex[byte & 0xF];
-    }
-    ++shown;
-  }
-  return out + "'";
 }
 
 }  // namespace vortelan::headless

@@ -70,8 +70,4 @@ class ScriptReader {
 // The script of a whole text.
 std::variant<Script, ScriptError> read_script(std::string_view text);
 
-// A piece of the script as a message can show it: quoted, with bytes that are not printable
-// ASCII as \xHH, and cut short when long.
-std::string quoted(std::string_view text);
-
 }  // namespace vortelan::headless

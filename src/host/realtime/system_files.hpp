@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "host/picture/screen_pixels.hpp"
+#include "host/realtime/file_read.hpp"
 #include "host/realtime/session_recorder.hpp"
-#include "host/realtime/settings.hpp"
 #include "host/scores/stored_scores.hpp"
 
 namespace vortelan::realtime {
@@ -20,14 +21,24 @@ class SystemFiles : public scores::ScoresPlace {
 
   // Where the settings file is; empty when the system gives no place for it.
   virtual std::string settings_path() = 0;
-  virtual SettingsFileRead read_settings(const std::string& path) = 0;
+  // A small file that the program keeps, up to a byte past `most`: opened without waiting, and
+  // read only if it is a regular file.
+  virtual FileRead read_file(const std::string& path, std::size_t most) = 0;
   // Writes the text whole or not at all, making the file's folder if it is not there; false,
-  // with the reason, if it could not.
-  virtual bool write_settings(const std::string& path, std::string_view text,
-                              std::string& error) = 0;
+  // with the reason, if it could not. A link stays a link, and the file it names is written.
+  virtual bool write_file(const std::string& path, std::string_view text, std::string& error) = 0;
+  // What the path names, as a key that two paths share exactly when they name one file or
+  // folder, existing or yet to be made (through links, and as the system compares names);
+  // empty when that cannot be told, which is never the same as anything.
+  virtual std::string identity_of(const std::string& path) = 0;
 
-  // The best scores' file, and renaming and finding files: scores::ScoresPlace's.
+  // The best scores' file (scores_path), and renaming and finding files: scores::ScoresPlace's.
+  // The scores are read and written as the settings are, with read_file and write_file.
+  scores::ScoresRead read_scores(const std::string& path) final;
+  bool write_scores(const std::string& path, std::string_view text, std::string& error) final;
 
+  // Where screenshots go, the folder made or not; empty when the system gives no place.
+  virtual std::string screenshots_path() = 0;
   // The folder for screenshots, made if it is not there; empty, with the reason, if it cannot
   // be had.
   virtual std::string screenshot_folder(std::string& error) = 0;

@@ -9,6 +9,7 @@
 
 #include "game/texts.hpp"
 #include "host/realtime/options.hpp"
+#include "host/realtime/outputs.hpp"
 #include "host/realtime/run_clock.hpp"
 #include "host/realtime/screen_layout.hpp"
 #include "host/realtime/stored_scores.hpp"
@@ -82,9 +83,16 @@ int windowed_main(int argc, const char* const* argv, System& system) {
   if (options.help) return print(system.help_text());
   if (options.version) return print(version_text());
 
-  const StoredSettings stored = load_settings(system.files(), std::cerr);
+  StoredSettings stored = load_settings(system.files(), std::cerr);
   const Settings run = settings_for_run(stored.settings, options);
   select_language(run.language);
+  // As a wrong command line: nothing is touched, and no output is written over another.
+  if (const std::string clash =
+          output_clash(system.files(), run_outputs(system.files(), options.record_path));
+      !clash.empty()) {
+    std::fprintf(stderr, "vortelan: %s\n", clash.c_str());
+    return 2;
+  }
 
   system.begin();
   std::unique_ptr<SessionRecorder> recorder;

@@ -10,7 +10,8 @@ namespace vortelan::realtime {
 
 // The program in a window on the system, from its command line (UTF-8, argv[0] the program)
 // to its exit status: 0 when the game ends, however it is ended; 1 when there is no display
-// or a recording cannot be written; 2 for a wrong command line.
+// or a recording cannot be written; 2 for a wrong command line, or outputs of which one would
+// write over another.
 int windowed_main(int argc, const char* const* argv, System& system);
 
 // How one run in a window went.

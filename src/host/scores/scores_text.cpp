@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "host/text/quoted.hpp"
+
 namespace vortelan::scores {
 
 namespace {
@@ -59,13 +61,13 @@ std::string take(std::string_view line, BestScores& scores) {
   for (const ModeName& known : mode_names) {
     if (known.name == name) mode = &known;
   }
-  if (mode == nullptr) return "not a mode: '" + std::string(name) + "' (normal or cancer)";
+  if (mode == nullptr) return "not a mode: " + text::quoted(name) + " (normal or cancer)";
   const auto score = whole<std::uint32_t>(score_text);
   if (!score || *score == 0) {
-    return "not a score: '" + std::string(score_text) + "' (a whole number from 1 to 4294967295)";
+    return "not a score: " + text::quoted(score_text) + " (a whole number from 1 to 4294967295)";
   }
   const auto date = date_of(date_text);
-  if (!date) return "not a day: '" + std::string(date_text) + "' (YEAR-MONTH-DAY)";
+  if (!date) return "not a day: " + text::quoted(date_text) + " (YEAR-MONTH-DAY)";
   if (!trimmed(line).empty()) return "more than a mode, a score and a day";
   scores.add(mode->mode, *score, *date);
   return {};

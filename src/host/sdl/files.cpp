@@ -7,9 +7,8 @@
 
 #include "host/files/output.hpp"
 #include "host/picture/png.hpp"
+#include "host/sdl/kept_file.hpp"
 #include "host/sdl/recording_file.hpp"
-#include "host/sdl/scores_file.hpp"
-#include "host/sdl/settings_file.hpp"
 
 namespace vortelan::sdl {
 
@@ -17,24 +16,26 @@ std::string Files::settings_path() {
   return folders_.settings.empty() ? std::string() : folders_.settings + "/settings.conf";
 }
 
-realtime::SettingsFileRead Files::read_settings(const std::string& path) {
-  return read_settings_file(path);
+realtime::FileRead Files::read_file(const std::string& path, std::size_t most) {
+  return read_kept_file(path, most);
 }
 
-bool Files::write_settings(const std::string& path, std::string_view text, std::string& error) {
-  return write_settings_file(path, text, error);
+bool Files::write_file(const std::string& path, std::string_view text, std::string& error) {
+  return write_kept_file(path, text, error);
+}
+
+std::string Files::identity_of(const std::string& path) {
+  // What an output there would write: the file a link leads to, or a new one in its folder.
+  files::Output output(path);
+  const files::FileIdentity identity =
+      output.check() ? output.identity() : files::identify_existing(path);
+  if (!identity.known()) return {};
+  std::string key = std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+  return identity.exists ? key : key + "/" + identity.name;
 }
 
 std::string Files::scores_path() {
   return folders_.data.empty() ? std::string() : folders_.data + "/scores";
-}
-
-scores::ScoresRead Files::read_scores(const std::string& path) {
-  return read_scores_file(path);
-}
-
-bool Files::write_scores(const std::string& path, std::string_view text, std::string& error) {
-  return write_scores_file(path, text, error);
 }
 
 bool Files::rename_file(const std::string& from, const std::string& to, std::string& error) {

@@ -13,12 +13,12 @@ class Files final : public realtime::SystemFiles {
   explicit Files(Folders folders) : folders_(std::move(folders)) {}
 
   std::string settings_path() override;
-  realtime::SettingsFileRead read_settings(const std::string& path) override;
-  bool write_settings(const std::string& path, std::string_view text, std::string& error) override;
+  realtime::FileRead read_file(const std::string& path, std::size_t most) override;
+  bool write_file(const std::string& path, std::string_view text, std::string& error) override;
+  std::string identity_of(const std::string& path) override;
   std::string scores_path() override;
-  scores::ScoresRead read_scores(const std::string& path) override;
-  bool write_scores(const std::string& path, std::string_view text, std::string& error) override;
   bool rename_file(const std::string& from, const std::string& to, std::string& error) override;
+  std::string screenshots_path() override { return folders_.screenshots; }
   std::string screenshot_folder(std::string& error) override;
   std::string path_in(const std::string& folder, const std::string& name) override;
   bool exists(const std::string& path) override;

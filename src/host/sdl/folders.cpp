@@ -1,12 +1,15 @@
 #include "host/sdl/folders.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "host/files/small_file.hpp"
 
 namespace vortelan::sdl {
 
 namespace {
+
+// Far more than the file of a user's folders holds.
+constexpr std::size_t largest_user_dirs_file = 64 * 1024;
 
 std::string variable(const char* name) {
   const char* value = std::getenv(name);
@@ -32,13 +35,23 @@ Environment environment_now() {
                           {},
                           variable("XDG_DATA_HOME")};
   const std::string config = config_home(environment);
-  if (!config.empty()) {
-    std::ifstream file(config + "/user-dirs.dirs");
-    std::stringstream text;
-    text << file.rdbuf();
-    environment.user_dirs_file = text.str();
-  }
+  if (!config.empty()) read_user_dirs(config, environment);
   return environment;
+}
+
+void read_user_dirs(const std::string& config_folder, Environment& environment) {
+  const std::string path = config_folder + "/user-dirs.dirs";
+  files::SmallFile file = files::read_small_file(path, largest_user_dirs_file);
+  environment.user_dirs_file.clear();
+  environment.user_dirs_problem.clear();
+  if (file.outcome == files::SmallFile::Outcome::unreadable) {
+    environment.user_dirs_problem = "cannot read " + path + " (" + file.text + ")";
+  } else if (file.text.size() > largest_user_dirs_file) {
+    environment.user_dirs_problem =
+        "cannot read " + path + " (larger than a file of the user's folders can be)";
+  } else {
+    environment.user_dirs_file = std::move(file.text);
+  }
 }
 
 std::string settings_folder(const Environment& environment) {
@@ -86,7 +99,14 @@ std::string screenshots_folder(const Environment& environment) {
 }
 
 Folders folders_of(const Environment& environment) {
-  return {settings_folder(environment), screenshots_folder(environment), data_folder(environment)};
+  Folders folders{settings_folder(environment), screenshots_folder(environment),
+                  data_folder(environment)};
+  // Only the pictures folder comes from the file, and only when the environment names none.
+  if (!environment.user_dirs_problem.empty() && !absolute(environment.pictures)) {
+    folders.warning = "vortelan: " + environment.user_dirs_problem + "; screenshots go in " +
+                      folders.screenshots + "\n";
+  }
+  return folders;
 }
 
 }  // namespace vortelan::sdl

@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "host/files/cleanup.hpp"
 #include "host/realtime/options.hpp"
 #include "host/sdl/audio_device.hpp"
 #ifdef VORTELAN_SOUND_SERVER
@@ -86,6 +88,9 @@ System::~System() {
 }
 
 void System::begin() {
+  std::fputs(folders_warning_.c_str(), stderr);
+  folders_warning_.clear();
+  files::size_limit_is_a_write_error();
   if (!signals_) signals_ = std::make_unique<StopSignals>();
 }
 

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
+#include "host/windows/file_identity.hpp"
 #include "host/windows/folders.hpp"
+#include "host/windows/kept_file.hpp"
 #include "host/windows/png_file.hpp"
 #include "host/windows/recording_file.hpp"
-#include "host/windows/scores_file.hpp"
-#include "host/windows/settings_file.hpp"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
@@ -17,24 +17,24 @@ std::string Files::settings_path() {
   return settings_folder_.empty() ? std::string() : utf8(settings_folder_ + L"\\settings.conf");
 }
 
-realtime::SettingsFileRead Files::read_settings(const std::string& path) {
-  return read_settings_file(utf16(path));
+realtime::FileRead Files::read_file(const std::string& path, std::size_t most) {
+  return read_kept_file(utf16(path), most);
 }
 
-bool Files::write_settings(const std::string& path, std::string_view text, std::string& error) {
-  return write_settings_file(utf16(path), text, error);
+bool Files::write_file(const std::string& path, std::string_view text, std::string& error) {
+  return write_kept_file(utf16(path), text, error);
+}
+
+std::string Files::identity_of(const std::string& path) {
+  return file_identity(utf16(path));
+}
+
+std::string Files::screenshots_path() {
+  return utf8(windows::screenshots_path());
 }
 
 std::string Files::scores_path() {
   return settings_folder_.empty() ? std::string() : utf8(settings_folder_ + L"\\scores");
-}
-
-scores::ScoresRead Files::read_scores(const std::string& path) {
-  return read_scores_file(utf16(path));
-}
-
-bool Files::write_scores(const std::string& path, std::string_view text, std::string& error) {
-  return write_scores_file(utf16(path), text, error);
 }
 
 bool Files::rename_file(const std::string& from, const std::string& to, std::string& error) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/picture/screen_pixels.hpp"
+#include "host/windows/system_error.hpp"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
@@ -33,9 +34,7 @@ class Com {
 };
 
 std::string failure(const char* what, HRESULT result) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  return std::string(what) + " (" + code + ")";
+  return std::string(what) + " (" + system_message(static_cast<unsigned long>(result)) + ")";
 }
 
 // BGR rows from the top, with nothing between them.
@@ -93,8 +92,7 @@ bool write_png(const std::wstring& path, picture::Screen screen, std::string& er
   const bool written = SUCCEEDED(encode(part, pixels, reason)) &&
                        MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
   if (!written) {
-    if (reason.empty())
-      reason = "cannot put it in place (error " + std::to_string(GetLastError()) + ")";
+    if (reason.empty()) reason = "cannot put it in place (" + last_error_message() + ")";
     DeleteFileW(part.c_str());
     error = "cannot write " + utf8(path) + ": " + reason;
   }

@@ -2,25 +2,12 @@
 
 #include <windows.h>
 
+#include "host/windows/system_error.hpp"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
 
 namespace {
-
-std::string system_error(DWORD code) {
-  wchar_t* text = nullptr;
-  FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-  std::string reason = text != nullptr ? utf8(text) : "error " + std::to_string(code);
-  LocalFree(text);
-  while (!reason.empty() &&
-         (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) {
-    reason.pop_back();
-  }
-  return reason;
-}
 
 class WindowsRecordingSink final : public realtime::RecordingSink {
  public:
@@ -50,7 +37,7 @@ class WindowsRecordingSink final : public realtime::RecordingSink {
     if (!closed || MoveFileExW(part_.c_str(), target_.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
       error = "cannot put the recording in place at " + utf8(target_) + " (" +
-              system_error(GetLastError()) + "); it is kept in " + utf8(part_);
+              last_error_message() + "); it is kept in " + utf8(part_);
       return false;
     }
     return true;
@@ -63,7 +50,7 @@ class WindowsRecordingSink final : public realtime::RecordingSink {
     DWORD done = 0;
     if (WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) == 0 ||
         done != text.size() || FlushFileBuffers(file_) == 0) {
-      error_ = "cannot write " + utf8(part_) + " (" + system_error(GetLastError()) + ")";
+      error_ = "cannot write " + utf8(part_) + " (" + last_error_message() + ")";
       return false;
     }
     return true;
@@ -101,7 +88,7 @@ std::unique_ptr<realtime::SessionRecorder> record_to_file(const std::string& pat
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file == INVALID_HANDLE_VALUE) {
-    error = "cannot write " + utf8(part) + " (" + system_error(GetLastError()) + ")";
+    error = "cannot write " + utf8(part) + " (" + last_error_message() + ")";
     return nullptr;
   }
   return std::make_unique<realtime::SessionRecorder>(

@@ -5,6 +5,7 @@
 #include "host/model/model_pc.hpp"
 #include "host/windows/key_codes.hpp"
 #include "host/windows/resources/resource_ids.h"
+#include "host/windows/system_error.hpp"
 #include "host/windows/text.hpp"
 
 namespace vortelan::windows {
@@ -66,7 +67,7 @@ std::unique_ptr<Window> Window::open(const realtime::WindowRequest& request,
                                      realtime::WindowEvents& events, std::string& error) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!register_class(instance, procedure)) {
-    error = "cannot register the window's class (error " + std::to_string(GetLastError()) + ")";
+    error = "cannot register the window's class (" + last_error_message() + ")";
     return nullptr;
   }
   std::unique_ptr<Window> self(new Window(request, events));
@@ -75,7 +76,7 @@ std::unique_ptr<Window> Window::open(const realtime::WindowRequest& request,
                                       windowed_style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
                                       size.cy, nullptr, nullptr, instance, self.get());
   if (window == nullptr) {
-    error = "cannot create a window (error " + std::to_string(GetLastError()) + ")";
+    error = "cannot create a window (" + last_error_message() + ")";
     return nullptr;
   }
   // Centred on its screen, as a game's window opens.
