@@ -38,4 +38,13 @@ if [ "$preset" = ci ]; then
   cmake --preset ci-windows -DVORTELAN_NATIVE_HOST="$PWD/build/ci/src/app/vortelan"
   cmake --build --preset ci-windows -j "$(nproc)"
   ctest --preset ci-windows -j 4
+
+  # The ARM builds (arm64 and armhf) with Debian's cross compilers, tested under qemu's user-mode
+  # emulation: their unit and scenario tests, a whole session's files and the libretro core's
+  # states against the native build's, the game in a window, and their Debian packages.
+  for arch in arm64 armhf; do
+    cmake --preset "ci-$arch" -DVORTELAN_NATIVE_BUILD="$PWD/build/ci"
+    cmake --build --preset "ci-$arch" -j "$(nproc)"
+    ctest --preset "ci-$arch" -j "$(nproc)"
+  done
 fi

@@ -34,8 +34,9 @@ void run_session(benchmark::State& state) {
   for (auto _ : state) {
     vortelan::headless::HeadlessPc pc(0, {}, script->commands);
     pc.run();
+    // Read after the loop, so the run cannot be optimised away; no DoNotOptimize on it, as
+    // with GCC its "+m,r" operand can drop this very store (seen on arm64).
     virtual_ns = pc.time_ns();
-    benchmark::DoNotOptimize(virtual_ns);
   }
   if (virtual_ns != session_ms * 1'000'000)
     state.SkipWithError(("the session ended early: " + std::to_string(virtual_ns)).c_str());

@@ -550,7 +550,10 @@ def tones_in(path):
             period = (run[-1] - run[0]) / (len(run) - 1)
             if abs((t - run[-1]) - period) > tolerance:
                 close()
-                run = []
+                # Two edges that the next one does not follow are no tone, but the second may
+                # be the next tone's first: a tone cut to a single period before it (the first
+                # tone, when the key came just before a tick) gives such a pair.
+                run = run[-1:] if len(run) == 2 else []
         run.append(t)
     close()
     return tones

@@ -409,8 +409,9 @@ TEST(HeadlessScript, AScriptThatCannotBeReadWholeIsRefusedWithTheReasonAndNothin
                      {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"},
                      "cannot read " + dir / "unreadable" + ": Permission denied"});
   }
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-  // A sanitizer reserves far more address space than any limit here would allow.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(VORTELAN_EMULATED)
+  // A sanitizer reserves far more address space than any limit here would allow, and so does
+  // the emulator that runs a cross build's program.
   // Each command is kept in a few bytes, its step of time from the one before among them:
   // four million at 90 ms from each other need more than the limit.
   std::string lines;

@@ -35,6 +35,11 @@ TIMEOUT = 120  # seconds; only to stop a hang
 B, Y, SELECT, START, UP, DOWN, LEFT, RIGHT, A, X = range(10)
 BUTTON_OF_KEY = {"space": B, "esc": A, "1": Y, "2": X}
 
+# Frames between two of the rewind buffer's states. A REWIND command takes one state back, and
+# while the test is between two commands the game plays on and the buffer gains states: the
+# commands must come faster than the states do, which a busy machine's test could not always
+# manage at one state every few frames.
+REWIND_GRANULARITY = 30
 STATE_HEADER = 16  # RetroArch's own header before the core's state in an uncompressed file
 
 
@@ -288,7 +293,7 @@ class LiveControl(unittest.TestCase):
         with Scratch("retroarch") as folder:
             retroarch = RetroArch(folder, commands=True, extra={
                 "fastforward_ratio": "2.0", "rewind_enable": "true",
-                "rewind_granularity": "6", "rewind_buffer_size": "64"})
+                "rewind_granularity": str(REWIND_GRANULARITY), "rewind_buffer_size": "64"})
             try:
                 retroarch.start()
                 self.play(retroarch)
@@ -298,10 +303,24 @@ class LiveControl(unittest.TestCase):
                 retroarch.close()
             self.check(retroarch)
 
+    def keys_seen(self, retroarch, count):
+        """Waits until the core has told of count key bytes: a button pressed and let go
+        between two of a busy RetroArch's frames would never reach the game."""
+        deadline = time.monotonic() + TIMEOUT
+        while len(log_numbers(retroarch.log(), KEY_LINE)) < count:
+            self.assertLess(time.monotonic(), deadline, "the core never saw the button")
+            self.assertIsNone(retroarch.process.poll(), "RetroArch ended")
+            time.sleep(0.02)
+
+    def hold(self, retroarch, button, pressed):
+        seen = len(log_numbers(retroarch.log(), KEY_LINE))
+        retroarch.pad(button, pressed)
+        self.keys_seen(retroarch, seen + 1)
+
     def press(self, retroarch, button, seconds=0.3, after=0.7):
-        retroarch.pad(button, True)
+        self.hold(retroarch, button, True)
         time.sleep(seconds)
-        retroarch.pad(button, False)
+        self.hold(retroarch, button, False)
         time.sleep(after)
 
     def play(self, retroarch):
@@ -322,13 +341,13 @@ class LiveControl(unittest.TestCase):
         time.sleep(0.5)
 
         # Space held from before a save, loaded four seconds later, held on after that.
-        retroarch.pad(B, True)
+        self.hold(retroarch, B, True)
         time.sleep(0.5)
         retroarch.command("SAVE_STATE")
         time.sleep(4.0)
         retroarch.command("LOAD_STATE")
         time.sleep(5.0)
-        retroarch.pad(B, False)
+        self.hold(retroarch, B, False)
         time.sleep(0.5)
         with open(os.path.join(retroarch.states, "Vortelan.state"), "rb") as f:
             self.saved = f.read()
@@ -351,14 +370,26 @@ class LiveControl(unittest.TestCase):
         self.assertIn("[Vortelan] refused a state: damaged", log)
         self.assertGreater(len(frames), max(run for run, _, _ in loads + keys))
 
-        # The rewind: each step loaded a state a few frames back, and the last one was from
-        # before the puff's Space went down. The load of the saved state, the last load, goes
-        # back seconds; a rewind's step is not fixed, as a busy RetroArch takes several of the
-        # commands in one frame.
-        state_load = max(loads, key=lambda load: load[1] - load[2])
-        self.assertEqual(loads[-1], state_load, "a load after that of the saved state")
+        # The last load is the saved state's (the damaged one was refused): it goes back to
+        # the frame the file holds.
+        state_load = loads[-1]
+        load_run, load_at, load_back = state_load
+        saved_frames = struct.unpack("<I", self.saved[STATE_HEADER + 16:STATE_HEADER + 20])[0]
+        self.assertEqual(load_back, saved_frames)
+
+        # The rewind: each step loaded a state from the rewind buffer. How far a step goes
+        # back from the frame it was taken at depends on how many frames the game played
+        # between two REWIND commands, that is on how busy the machine was; but a step never
+        # goes more than one of the buffer's states past the earliest frame the rewind had
+        # reached (a state recorded after a step, newer than that, may come first), and the
+        # last one was from before the puff's Space went down.
         rewinds = loads[:-1]
-        self.assertGreater(len(rewinds), 20)
+        self.assertTrue(rewinds, "no rewind")
+        earliest = rewinds[0][1]
+        for run, at, back in rewinds:
+            self.assertGreaterEqual(back, earliest - REWIND_GRANULARITY,
+                                    f"run {run}: a jump from {at} to {back}, not a rewind step")
+            earliest = min(earliest, back)
         press_run, press_frame, _ = [k for k in keys if k[2] == 0x39 and k[0] < rewinds[0][0]][-1]
         self.assertEqual(press_run, press_frame, "no load before the puff")
         last_run, _, last_back = rewinds[-1]
@@ -372,9 +403,6 @@ class LiveControl(unittest.TestCase):
 
         # The load: from the run it loaded at, the frames are those that followed the save, for
         # as long as Space was held both times.
-        load_run, load_at, load_back = state_load
-        saved_frames = struct.unpack("<I", self.saved[STATE_HEADER + 16:STATE_HEADER + 20])[0]
-        self.assertEqual(load_back, saved_frames)
         # Since the last rewind the runs went on a frame each until the load.
         first_after_save = load_run - (load_at - load_back)
         self.assertGreater(first_after_save, last_run)

@@ -2,11 +2,13 @@
 """The Debian packages: built from debian/ as a packager builds them, looked at by lintian, and,
 as root, installed, played and purged, leaving nothing behind.
 
-  debian_packages.py SOURCE_DIR OUT_DIR SCRIPT APP_ID RETROARCH_CONFIG SIZE...
+  debian_packages.py [--arch ARCH] SOURCE_DIR OUT_DIR SCRIPT APP_ID RETROARCH_CONFIG SIZE...
 
 OUT_DIR is emptied first. Lintian's tags fail the test, but for those that debian/*.lintian-
 overrides explains; the install part is left out, with a message, when not root or when either
-package is installed already.
+package is installed already. With --arch (arm64, armhf), the packages are cross-built for that
+architecture: their programs are its own, the core is in its multiarch folder, and they are not
+installed here.
 """
 import os
 import re
@@ -17,6 +19,8 @@ from pathlib import Path
 
 APT = ["apt-get", "-y", "-qq", "-o", "DPkg::Lock::Timeout=900"]
 PACKAGES = ["vortelan", "vortelan-libretro"]
+# The ELF machine of each architecture's programs (e_machine).
+ELF_MACHINES = {"amd64": 62, "arm64": 183, "armhf": 40, "i386": 3}
 
 
 def run(command, **kwargs):
@@ -41,7 +45,21 @@ def files_of(deb):
                   if not line.startswith("d") and not line.endswith("/"))
 
 
-def expected_files(app_id, sizes, retroarch_config):
+def architecture(name, arch=None):
+    """A dpkg-architecture variable of the build machine, or of the architecture ARCH."""
+    return output(["dpkg-architecture", *(["-a", arch] if arch else []), "-q", name]).strip()
+
+
+def elf_machine(deb, path):
+    """The e_machine of the ELF file PATH in the package DEB."""
+    header = subprocess.run(f"dpkg-deb --fsys-tarfile {deb} | tar -xOf - ./{path} | head -c 20",
+                            shell=True, check=True, capture_output=True).stdout
+    if header[:4] != b"\x7fELF":
+        return None
+    return int.from_bytes(header[18:20], "little" if header[5] == 1 else "big")
+
+
+def expected_files(app_id, sizes, retroarch_config, multiarch):
     game = ["usr/games/vortelan",
             "usr/libexec/vortelan/vortelan-desktop",
             f"usr/share/applications/{app_id}.desktop",
@@ -51,7 +69,9 @@ def expected_files(app_id, sizes, retroarch_config):
             "usr/share/doc/vortelan/copyright",
             "usr/share/doc/vortelan/changelog.gz"]
     game += [f"usr/share/icons/hicolor/{s}x{s}/apps/{app_id}.png" for s in sizes]
-    core = retroarch_folder(retroarch_config, "libretro_directory")
+    # The RetroArch of the packages' architecture looks in its own multiarch folder.
+    core = retroarch_folder(retroarch_config, "libretro_directory").replace(
+        architecture("DEB_HOST_MULTIARCH"), multiarch)
     info = retroarch_folder(retroarch_config, "libretro_info_path")
     libretro = [f"{core}/vortelan_libretro.so", f"{info}/vortelan_libretro.info",
                 "usr/share/doc/vortelan-libretro/copyright",
@@ -119,20 +139,47 @@ def install_play_and_purge(debs, script, faults):
 
 
 def main():
-    source, out, script, app_id, retroarch_config = (Path(a) for a in sys.argv[1:6])
-    sizes = [int(s) for s in sys.argv[6:]]
+    arguments = sys.argv[1:]
+    arch = None
+    if arguments[:1] == ["--arch"]:
+        arch, arguments = arguments[1], arguments[2:]
+    source, out, script, app_id, retroarch_config = (Path(a) for a in arguments[:5])
+    sizes = [int(s) for s in arguments[5:]]
     app_id = str(app_id)
+    native = architecture("DEB_HOST_ARCH")
+    arch = arch or native
+    multiarch = architecture("DEB_HOST_MULTIARCH", arch)
     faults = []
 
-    run([source / "scripts/make-debian-packages.sh", out])
+    run([source / "scripts/make-debian-packages.sh", out] + ([arch] if arch != native else []))
     debs = {re.sub(r"_.*", "", d.name): d for d in out.glob("*.deb")}
     wanted = PACKAGES + [f"{p}-dbgsym" for p in PACKAGES]
     if sorted(debs) != sorted(wanted):
         faults.append(f"built {sorted(debs)}, not {sorted(wanted)}")
 
-    for package, files in expected_files(app_id, sizes, retroarch_config).items():
+    expected = expected_files(app_id, sizes, retroarch_config, multiarch)
+    for package, files in expected.items():
         if package in debs and files_of(debs[package]) != files:
             faults.append(f"{package} holds {files_of(debs[package])},\n  not {files}")
+    for package in PACKAGES:
+        if package not in debs:
+            continue
+        fields = output(["dpkg-deb", "-f", debs[package], "Architecture", "Depends"])
+        print(f"{debs[package].name}:\n{fields}")
+        if f"Architecture: {arch}\n" not in fields:
+            faults.append(f"{package} is not for {arch}: {fields}")
+        if re.search(r"[a-z0-9][a-z0-9.+-]+:[a-z]", fields.partition("Depends:")[2]):
+            faults.append(f"{package} depends on another architecture's package: {fields}")
+        programs = [f for f in expected[package] if f.startswith(("usr/games/", "usr/libexec/"))
+                    or f.endswith(".so")]
+        for program in programs:
+            machine = elf_machine(debs[package], program)
+            if machine != ELF_MACHINES.get(arch):
+                faults.append(f"{program} in {package} is for ELF machine {machine}, not "
+                              f"{arch}'s {ELF_MACHINES.get(arch)}")
+    if "vortelan" in debs and "libsdl2-2.0-0" not in output(
+            ["dpkg-deb", "-f", debs["vortelan"], "Depends"]):
+        faults.append("the game does not depend on SDL 2")
     for package in PACKAGES:
         symbols = f"{package}-dbgsym"
         if symbols in debs and not any(f.endswith(".debug") for f in files_of(debs[symbols])):
@@ -150,7 +197,9 @@ def main():
             faults.append(f"lintian finds tags in {target.name} that debian/*.lintian-overrides "
                           "does not explain")
 
-    if os.geteuid() != 0:
+    if arch != native:
+        print(f"packages for {arch}: not installed on this {native} machine")
+    elif os.geteuid() != 0:
         print("not root: the packages are not installed and purged here")
     elif any(installed(p) for p in PACKAGES):
         print("a vortelan package is installed already: the install test leaves it be")

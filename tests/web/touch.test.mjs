@@ -36,6 +36,17 @@ async function keepShot(page, name) {
   await page.screenshot({ path: join(folder, `${name}.png`) });
 }
 
+// Waits until the game has taken `count` key bytes since `before` of them: a busy machine's
+// page may take a while to hand a release over.
+async function bytesTaken(page, before, count) {
+  await page.waitForFunction(
+    ([b, n]) => window.vortelanProbe.found.keys.length >= b + n,
+    [before, count],
+    { timeout: 60000 },
+  );
+  return (await bytesSent(page)).slice(before);
+}
+
 // Fingers by their identifiers, through the browser's own touch input: a touch start carries
 // every finger that is down, a touch end the one that lifts. Each finger is at the point that
 // place(box, id) gives in the box of the element selected (the picture, unless told).
@@ -206,8 +217,7 @@ test('portrait: the buttons answer, a finger on the band below the picture smoke
   assert.ok(later > atLift, `the gauge goes on rising with one finger left (${atLift}, ${later})`);
   assert.deepEqual((await bytesSent(page)).slice(before), [0x39]);
   await touch.up(1);
-  await page.waitForTimeout(100);
-  assert.deepEqual((await bytesSent(page)).slice(before), [0x39, 0xb9]);
+  assert.deepEqual(await bytesTaken(page, before, 2), [0x39, 0xb9]);
   assert.deepEqual(errors, []);
 });
 
@@ -238,7 +248,7 @@ test('landscape: the buttons beside the picture, which takes the whole height wi
   const before = (await bytesSent(page)).length;
   await page.tap('#touch-keys [data-code="Escape"]');
   await waitForText(page, glyphs, 80, 'MINISTER ZA ZDRAVSTVO OPOZARJA:');
-  assert.deepEqual((await bytesSent(page)).slice(before), [0x01, 0x81]);
+  assert.deepEqual(await bytesTaken(page, before, 2), [0x01, 0x81]);
   assert.deepEqual(errors, []);
 });
 

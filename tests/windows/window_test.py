@@ -38,8 +38,8 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tones import heard_tones, traced_tones
-from wine_window import (BLACK, Failure, Scratch, Session, WindowError, differing_pixels,
-                         screenshot, wait_for_picture)
+from wine_window import (BLACK, PATIENCE, Failure, Scratch, Session, WindowError,
+                         differing_pixels, screenshot, wait_for_picture)
 from harness import screen_text  # noqa: E402 (on wine_window's path)
 from harness.screen_text import read_centred, read_row  # noqa: E402
 
@@ -155,7 +155,8 @@ def wait_for_title(session, wanted):
 
 
 def moves(session, seconds=2.5):
-    """Whether the picture changes within the time: the countdown moves every second."""
+    """Whether the picture changes within the time: the countdown moves every second, so
+    2.5 s of a still picture show that the game stands."""
     first = session.picture(LAYOUT)
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -163,6 +164,12 @@ def moves(session, seconds=2.5):
         if session.picture(LAYOUT) != first:
             return True
     return False
+
+
+def goes_on(session):
+    """Whether the picture changes at all: a busy machine's program may be slow to show the
+    countdown's next second, but a game that stands never shows it."""
+    return moves(session, PATIENCE)
 
 
 def cancer_game(session):
@@ -176,7 +183,7 @@ def cancer_game(session):
     session.key("2")
     # The jingle, then the play field and its countdown.
     wait_for_picture(session, LAYOUT, [BLACK, question, title_screen, menu], "the play field")
-    if not moves(session):
+    if not goes_on(session):
         raise Failure("the Cancer countdown does not move")
     return session.window
 
@@ -229,7 +236,7 @@ def pause(prefix, exe):
         # A click brings the window back, as it does a player's.
         click(session, 320, 240)
         wait_for_title(session, "VORTELAN")
-        if not moves(session):
+        if not goes_on(session):
             raise Failure("the countdown did not go on when the window came back")
         # The X server's keyboard goes back to the window too, which Wine leaves to it.
         window.focus()
@@ -242,7 +249,7 @@ def pause(prefix, exe):
         window = cancer_game(session)
         away(session)
         time.sleep(0.5)
-        if title(session) != "VORTELAN" or not moves(session):
+        if title(session) != "VORTELAN" or not goes_on(session):
             raise Failure(f"with --no-pause the game stopped away ({title(session)!r})")
         # A click brings the window back, and the X server's keyboard with it.
         click(session, 320, 240)
@@ -260,7 +267,7 @@ def pause(prefix, exe):
         window.up("space")
         window.run("mouseup", "1")
         wait_for_title(session, "VORTELAN")
-        if not stood or not moves(session):
+        if not stood or not goes_on(session):
             raise Failure("the countdown did not stand while the window was moved, or not go on")
         window.focus()
         end_with_space_let_go_once(session, record, "as the window was moved")
@@ -361,7 +368,7 @@ def menu(prefix, exe):
                 raise Failure(f"the countdown went on after {key}")
             session.key(key)
             wait_for_title(session, "VORTELAN")
-            if not moves(session):
+            if not goes_on(session):
                 raise Failure(f"the countdown did not go on after {key} again")
 
         session.key("F1")

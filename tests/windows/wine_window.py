@@ -49,8 +49,12 @@ class Session:
         self.folder = self.scratch.path
         self.prefix = os.path.join(self.folder, "prefix")
         subprocess.run(["cp", "-a", prefix, self.prefix], check=True)
+        # The program's own account of what it showed and when it took each key, kept with
+        # the test's files when the test fails: the file through Wine's drive Z:, which is /.
+        self.timing_log = os.path.join(self.folder, "timing.log")
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        HOME=os.path.join(self.folder, "home"))
+                        HOME=os.path.join(self.folder, "home"),
+                        VORTELAN_TIMING_LOG="Z:" + self.timing_log.replace("/", "\\"))
         os.makedirs(self.env["HOME"])
         self.exe = exe
         self.arguments = list(arguments)
@@ -131,16 +135,56 @@ class Session:
             remove(self.prefix)
 
 
+def cpu_seconds(pid):
+    """The processor time a process has used so far, or None when it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def threads(pid):
+    """Each thread of a process as its state and where in the kernel it waits."""
+    found = []
+    for task in sorted(glob.glob(f"/proc/{pid}/task/*")):
+        try:
+            with open(os.path.join(task, "stat")) as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+            with open(os.path.join(task, "wchan")) as f:
+                found.append(f"{state}:{f.read().strip() or '-'}")
+        except OSError:
+            pass
+    return " ".join(found)
+
+
 def wait_for_picture(session, layout, unlike, what):
     """The picture once it differs from every one in unlike and has held still for a while."""
     deadline = time.monotonic() + PATIENCE
-    last = None
+    cpu_before = cpu_seconds(session.process.pid)
+    last, before = None, None
     since = 0.0
+    changes = 0
     while time.monotonic() < deadline:
         picture = session.picture(layout)
         if picture != last:
-            last, since = picture, time.monotonic()
+            last, before, since = picture, last, time.monotonic()
+            changes += 1
         elif picture not in unlike and time.monotonic() - since >= 0.4:
             return picture
         time.sleep(0.1)
-    raise Failure(f"the window never settled on {what}")
+    # What the window showed, kept with the test's files, and how it had behaved.
+    for name, picture in (("last", last), ("before_last", before)):
+        if picture is not None:
+            images.write_ppm(picture, os.path.join(session.folder, f"{name}.ppm"))
+    known = [i for i, p in enumerate(unlike) if p == last]
+    cpu_after = cpu_seconds(session.process.pid)
+    cpu_used = "?" if None in (cpu_before, cpu_after) else f"{cpu_after - cpu_before:.1f}"
+    threads_now = threads(session.process.pid)
+    raise Failure(f"the window never settled on {what}: {changes} pictures in "
+                  f"{PATIENCE:.0f} s, the last for {time.monotonic() - since:.1f} s"
+                  f"{f', equal to the unwanted picture {known[0]}' if known else ''}; "
+                  f"the title {session.window.title()!r}; the program "
+                  f"{'ended' if session.process.poll() is not None else 'still running'}, "
+                  f"{cpu_used} s of processor time in the wait, its threads {threads_now}")

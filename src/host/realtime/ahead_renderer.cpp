@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "host/model/mul_div.hpp"
+
 namespace vortelan::realtime {
 
 namespace {
-
-__extension__ typedef unsigned __int128 u128;
 
 constexpr std::uint64_t ns_per_second = 1'000'000'000;
 constexpr auto reach = static_cast<std::uint64_t>(model::Synth::step_reach);
@@ -16,7 +16,7 @@ constexpr std::uint64_t posting_margin_ns = 2'000'000;
 
 // The sample that a time on the synthesiser's line falls in.
 std::uint64_t sample_at(std::uint64_t synth_ns) {
-  return static_cast<std::uint64_t>(u128{synth_ns} * model::Synth::sample_rate / ns_per_second);
+  return model::mul_div(synth_ns, model::Synth::sample_rate, ns_per_second);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "host/model/mul_div.hpp"
+
 namespace vortelan::realtime {
 
 namespace {
-
-__extension__ typedef unsigned __int128 u128;
 
 constexpr std::uint64_t ns_per_second = 1'000'000'000;
 // Covers the jitter of the callback's wake-up and of the game's stamping.
@@ -27,12 +27,12 @@ AudioTimeline::AudioTimeline(std::uint32_t sample_rate, std::uint64_t lead_ns)
 
 std::uint64_t AudioTimeline::callback_lead_ns(std::uint32_t sample_rate,
                                               std::size_t callback_samples) {
-  return static_cast<std::uint64_t>(u128{callback_samples} * ns_per_second / sample_rate) +
-         lead_margin_ns;
+  return model::mul_div(callback_samples, ns_per_second, sample_rate) + lead_margin_ns;
 }
 
 void AudioTimeline::device_at(std::uint64_t now_ns, std::uint64_t sample) {
-  const auto sample_ns = static_cast<std::int64_t>(u128{sample} * ns_per_second / sample_rate_);
+  const auto sample_ns =
+      static_cast<std::int64_t>(model::mul_div(sample, ns_per_second, sample_rate_));
   const std::int64_t estimate =
       static_cast<std::int64_t>(now_ns) - static_cast<std::int64_t>(lead_ns_) - sample_ns;
   if (!started_) {

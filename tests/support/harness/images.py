@@ -156,6 +156,12 @@ def read(path):
         raise BadImage(f"{path}: {error}")
 
 
+def write_ppm(image, path):
+    """The picture as a binary PPM file, for a look at what a failed test saw."""
+    with open(path, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (image.width, image.height) + image.rgb)
+
+
 def differences(a, b):
     """The pixels in which two pictures differ: (count, (x0, y0, x1, y1) around them or
     None). Pictures of different sizes differ everywhere."""
