@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "host/model/synth.hpp"
+#include "host/realtime/ahead_renderer.hpp"
+#include "host/realtime/audio_device.hpp"
 #include "host/realtime/audio_renderer.hpp"
 #include "host/realtime/spsc_queue.hpp"
 #include "support/test_pc.hpp"
@@ -146,6 +148,40 @@ std::vector<Edge> edges_in(const std::vector<std::int16_t>& samples, double heig
   return edges;
 }
 
+// The changes heard in the samples: each start and end of a tone (every change but the change of
+// pitch) in its place, at most max_latency_ns after the game made it, all of them within
+// max_spread_ns of each other, and each tone as long as the game held it, to a sample or two of
+// finding the edges, on a device's clock whose samples are drift longer than they should be.
+void expect_heard_as_made(const std::vector<std::int16_t>& samples,
+                          const std::function<double(std::uint64_t sample)>& heard_at_ns,
+                          std::uint64_t max_latency_ns, std::uint64_t max_spread_ns,
+                          double drift = 0) {
+  const std::vector<Edge> edges = edges_in(samples, 0.5 * 32767);
+  std::vector<Change> heard_changes;
+  for (const Change& c : changes) {
+    if (c.at_ns != ms(900.5)) heard_changes.push_back(c);
+  }
+  ASSERT_EQ(edges.size(), heard_changes.size());
+  std::vector<double> latencies;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    EXPECT_EQ(edges[i].on, heard_changes[i].divisor != 0);
+    latencies.push_back(heard_at_ns(static_cast<std::uint64_t>(edges[i].sample)) -
+                        static_cast<double>(heard_changes[i].at_ns));
+  }
+  for (const double latency : latencies) {
+    EXPECT_GT(latency, 0);
+    EXPECT_LE(latency, static_cast<double>(max_latency_ns));
+  }
+  const auto [low, high] = std::minmax_element(latencies.begin(), latencies.end());
+  EXPECT_LE(*high - *low, static_cast<double>(max_spread_ns));
+  for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {
+    const double held = static_cast<double>(heard_changes[i + 1].at_ns - heard_changes[i].at_ns);
+    EXPECT_NEAR(edges[i + 1].sample - edges[i].sample, held * rate / 1e9,
+                2.5 + drift * held * rate / 1e9)
+        << "tone " << i / 2;
+  }
+}
+
 class AudioOnADevice : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(AudioOnADevice, HearsEachChangeAFixedShortTimeLaterForAsLongAsTheGameHeldIt) {
@@ -166,34 +202,8 @@ TEST_P(AudioOnADevice, HearsEachChangeAFixedShortTimeLaterForAsLongAsTheGameHeld
     samples.insert(samples.end(), buffer, buffer + callback_samples);
   }
 
-  const double height = 0.5 * 32767;
-  const std::vector<Edge> edges = edges_in(samples, height);
-  // The starts and ends of tones: every change but the change of pitch.
-  std::vector<Change> heard_changes;
-  for (const Change& c : changes) {
-    if (c.at_ns != ms(900.5)) heard_changes.push_back(c);
-  }
-  ASSERT_EQ(edges.size(), heard_changes.size());
-  std::vector<double> latencies;
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    EXPECT_EQ(edges[i].on, heard_changes[i].divisor != 0);
-    latencies.push_back(device.heard_at_ns(static_cast<std::uint64_t>(edges[i].sample)) -
-                        static_cast<double>(heard_changes[i].at_ns));
-  }
-  for (const double latency : latencies) {
-    EXPECT_GT(latency, 0);
-    EXPECT_LE(latency, static_cast<double>(device.max_latency_ns));
-  }
-  const auto [low, high] = std::minmax_element(latencies.begin(), latencies.end());
-  EXPECT_LE(*high - *low, static_cast<double>(device.max_spread_ns));
-  // Each tone's length in samples: the game's own, to a sample or two of finding the edges,
-  // on the device's own clock.
-  for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {
-    const double held = static_cast<double>(heard_changes[i + 1].at_ns - heard_changes[i].at_ns);
-    EXPECT_NEAR(edges[i + 1].sample - edges[i].sample, held * rate / 1e9,
-                2.5 + device.drift * held * rate / 1e9)
-        << "tone " << i / 2;
-  }
+  expect_heard_as_made(samples, device.heard_at_ns, device.max_latency_ns, device.max_spread_ns,
+                       device.drift);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, AudioOnADevice, ::testing::Range<std::size_t>(0, 5));
@@ -251,6 +261,127 @@ TEST(AudioRenderer, ALoudnessOrFilterChosenWhileATonePlaysIsHeardAtOnce) {
   EXPECT_LT(at_top, 5) << "still a square wave";
   renderer.set_volume(0.0f);
   EXPECT_EQ(loudest(ms(150)), 0);
+}
+
+// A device that holds the sound queued far ahead of what it plays, as a sound server does: it
+// asks for more as the queue runs down, a request at a time, and once the game has told it of
+// a change it wakes and replaces the queue from the first sample that the change alters. What
+// its card has taken already, it plays as it was.
+struct QueuedDevice {
+  const char* name;
+  std::uint64_t request_ns;  // how much it asks for at once
+  std::uint64_t wake_ns;     // from the game's word of a change to the device's thread taking it
+  std::uint64_t card_ns;     // what the card holds beyond the queue
+  std::uint64_t report_late_ns = 0;  // the most that its word of where it plays comes late
+
+  // Plays the renderer from `start` on, waking for its requests and the game's changes, and
+  // gives every sample as it was heard. A player's choice in the menu, `choose` at choice_ns,
+  // wakes it as a change does.
+  std::vector<std::int16_t> play(AheadRenderer& renderer, const std::vector<Change>& made,
+                                 std::uint64_t until_ns, std::uint64_t choice_ns = 0,
+                                 const std::function<void()>& choose = {}) const {
+    const auto played = [](std::uint64_t now) {
+      return static_cast<std::uint64_t>((now - start) * rate / 1e9);
+    };
+    const auto card = static_cast<std::uint64_t>(card_ns * rate / 1e9);
+    const auto queue = static_cast<std::uint64_t>((2 * request_ns + 2 * card_ns) * rate / 1e9);
+    std::mt19937 random(11);
+    std::vector<std::int16_t> heard;
+    std::vector<std::int16_t> buffer;
+    std::uint64_t written = 0;
+    const auto write = [&](std::uint64_t from, std::uint64_t now) {
+      buffer.resize(static_cast<std::size_t>(written - from));
+      renderer.render(from, buffer.data(), buffer.size());
+      // What the card holds already plays as it was.
+      const std::uint64_t kept = played(now) + card;
+      heard.resize(static_cast<std::size_t>(written));
+      for (std::uint64_t n = std::max(from, kept); n < written; ++n) {
+        heard[static_cast<std::size_t>(n)] = buffer[static_cast<std::size_t>(n - from)];
+      }
+    };
+    const auto wake = [&](std::uint64_t now) {
+      const std::uint64_t late = report_late_ns == 0 ? 0 : random() % report_late_ns;
+      renderer.playing(now, now - late, played(now - late));
+      const std::uint64_t first = renderer.take_changes(written);
+      if (first < written) write(first, now);
+    };
+    std::size_t next_change = 0;
+    std::uint64_t next_request = start;
+    bool chosen = !choose;
+    while (next_request < until_ns) {
+      const std::uint64_t change_ns =
+          next_change < made.size() ? made[next_change].at_ns + 30'000 + wake_ns : until_ns;
+      if (!chosen && choice_ns + wake_ns < std::min(change_ns, next_request)) {
+        choose();
+        chosen = true;
+        wake(choice_ns + wake_ns);
+        continue;
+      }
+      if (change_ns < next_request) {
+        // The game's thread posted the change a moment after it stamped it.
+        renderer.post({made[next_change].at_ns, made[next_change].divisor});
+        ++next_change;
+        wake(change_ns);
+        continue;
+      }
+      wake(next_request);
+      const std::uint64_t from = written;
+      written = played(next_request) + queue;
+      write(from, next_request);
+      next_request += request_ns;
+    }
+    heard.resize(static_cast<std::size_t>(played(until_ns)));
+    return heard;
+  }
+};
+
+void PrintTo(const QueuedDevice& device, std::ostream* out) {
+  *out << device.name;
+}
+
+const QueuedDevice queued_devices[] = {
+    {"a server asking 40 ms at a time", ms(40), ms(0.3), ms(3)},
+    {"small requests", ms(10), ms(0.3), ms(3)},
+    {"large requests", ms(100), ms(0.3), ms(3)},
+    {"a slow wake", ms(40), ms(1.5), ms(3)},
+    {"a card that holds more", ms(40), ms(0.3), ms(4.5)},
+    {"word of the position late", ms(40), ms(0.3), ms(3), ms(1)},
+};
+
+class AudioQueuedAhead : public ::testing::TestWithParam<QueuedDevice> {};
+
+TEST_P(AudioQueuedAhead, HearsEachChangeAtMost15MsLaterForAsLongAsTheGameHeldIt) {
+  const QueuedDevice device = GetParam();
+  SCOPED_TRACE(device.name);
+  AheadRenderer renderer(model::SpeakerFilter::off, 1.0f, queued_sound_latency_ns);
+  const std::vector<std::int16_t> samples = device.play(renderer, changes, ms(2500));
+
+  // A late word of the position moves where the time line stands, never a tone's length.
+  expect_heard_as_made(
+      samples, [](std::uint64_t sample) { return start + sample * 1e9 / rate; }, ms(15),
+      edge_finding + device.report_late_ns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, AudioQueuedAhead, ::testing::ValuesIn(queued_devices));
+
+// The queue, rendered before the menu's choice, is rendered again: the new loudness is heard
+// as soon as a change would be, not once the queue has run out.
+TEST(AheadRenderer, ALoudnessChosenWhileATonePlaysIsHeardAsSoonAsAChange) {
+  AheadRenderer renderer(model::SpeakerFilter::off, 1.0f, queued_sound_latency_ns);
+  const std::uint64_t chosen = ms(400.7);
+  const std::vector<std::int16_t> samples = queued_devices[0].play(
+      renderer, {{ms(200), 2386}}, ms(600), chosen, [&] { renderer.set_volume(0.3f); });
+  const auto loudest = [&](std::uint64_t from_ns, std::uint64_t to_ns) {
+    int most = 0;
+    for (auto n = static_cast<std::size_t>((from_ns - start) * rate / 1e9);
+         n < static_cast<std::size_t>((to_ns - start) * rate / 1e9); ++n) {
+      most = std::max(most, std::abs(int{samples[n]}));
+    }
+    return most;
+  };
+  const int full = loudest(ms(250), chosen);
+  EXPECT_GT(full, 10'000);
+  EXPECT_NEAR(loudest(chosen + ms(15), ms(600)), 0.3 * full, 100);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/libretro/little_endian.hpp"
 #include "host/scores/scores_text.hpp"
 
 namespace vortelan::libretro::save_memory {
@@ -20,15 +21,6 @@ constexpr std::size_t at_size = 12;
 constexpr std::size_t at_length = 16;
 constexpr std::size_t at_crc = 20;
 constexpr std::size_t crc_end = at_crc + 4;
-
-void put32(std::uint8_t* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t get32(const std::uint8_t* in) {
-  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
 
 bool all_zero(const std::uint8_t* bytes, std::size_t count) {
   return std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0; });

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "host/keys/game_keys.hpp"
+#include "host/libretro/little_endian.hpp"
 
 namespace vortelan::libretro {
 
@@ -29,24 +30,6 @@ constexpr std::size_t at_checksum = 32;
 constexpr std::size_t checksum_end = at_checksum + 8;
 constexpr std::size_t first_at_crc = 28;
 constexpr std::size_t first_header_size = 32;
-
-void put32(std::uint8_t* out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t get32(const std::uint8_t* in) {
-  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
-
-std::uint64_t get64(const std::uint8_t* in) {
-  return get32(in) | std::uint64_t{get32(in + 4)} << 32;
-}
-
-void put64(std::uint8_t* out, std::uint64_t value) {
-  put32(out, static_cast<std::uint32_t>(value));
-  put32(out + 4, static_cast<std::uint32_t>(value >> 32));
-}
 
 bool all_zero(const std::uint8_t* bytes, std::size_t count) {
   std::uint64_t any = 0;

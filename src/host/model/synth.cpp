@@ -13,7 +13,7 @@ constexpr double amplitude = 0.5;  // of full scale: room for the ringing of a b
 
 // A step is spread over 16 samples either side of its time: the integral of a windowed sinc
 // that passes up to 20 kHz, sampled 256 times a sample.
-constexpr int half_width = 16;
+constexpr int half_width = Synth::step_reach;
 constexpr int table_steps = 256;
 constexpr double cutoff = 20'000.0 / Synth::sample_rate;  // in cycles a sample
 

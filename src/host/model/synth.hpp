@@ -17,6 +17,9 @@ enum class SpeakerFilter { off, on };
 class Synth {
  public:
   static constexpr std::uint32_t sample_rate = 48'000;
+  // A band-limited step spreads over this many samples either side of its time: a change
+  // alters the samples from this many before it on.
+  static constexpr int step_reach = 16;
 
   explicit Synth(SpeakerFilter filter = SpeakerFilter::on, float volume = 1.0f);
 

@@ -4,24 +4,16 @@ namespace vortelan::realtime {
 
 AudioRenderer::AudioRenderer(model::SpeakerFilter filter, float volume,
                              std::size_t callback_samples)
-    : timeline_(model::Synth::sample_rate, callback_samples),
+    : timeline_(model::Synth::sample_rate,
+                AudioTimeline::callback_lead_ns(model::Synth::sample_rate, callback_samples)),
       synth_(filter, volume),
       volume_(volume),
       filter_(filter) {}
 
-void AudioRenderer::post(const model::SpeakerEvent& event) {
-  flush();
-  if (!backlog_.empty() || !ring_.push(event)) backlog_.push_back(event);
-}
-
-void AudioRenderer::flush() {
-  while (!backlog_.empty() && ring_.push(backlog_.front())) backlog_.pop_front();
-}
-
 void AudioRenderer::fill(std::int16_t* out, std::size_t count, std::uint64_t now_ns) {
-  timeline_.callback_started(now_ns, synth_.samples_rendered());
+  timeline_.device_at(now_ns, synth_.samples_rendered());
   model::SpeakerEvent event;
-  while (ring_.pop(event)) {
+  while (changes_.take(event)) {
     synth_.change(model::SpeakerEvent{timeline_.synth_time(event.time_ns), event.divisor});
   }
   synth_.set_volume(volume_.load(std::memory_order_relaxed));

@@ -3,26 +3,25 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
 #include "host/realtime/audio_timeline.hpp"
-#include "host/realtime/spsc_queue.hpp"
+#include "host/realtime/speaker_changes.hpp"
 
 namespace vortelan::realtime {
 
 // The speaker's sound between the game's thread, which posts the changes it makes, and the
-// audio device's thread, which asks for samples. The two meet only in the lock-free ring.
+// thread of an audio device that asks for samples just before it plays them. The two meet only
+// in the lock-free ring.
 class AudioRenderer {
  public:
   AudioRenderer(model::SpeakerFilter filter, float volume, std::size_t callback_samples);
 
-  // On the game's thread: a change stamped with the game's clock. Changes wait on this side
-  // while the ring is full, so none is lost when the device stalls.
-  void post(const model::SpeakerEvent& event);
+  // On the game's thread: a change stamped with the game's clock.
+  void post(const model::SpeakerEvent& event) { changes_.post(event); }
   // On the game's thread: hands on what waited while the ring was full.
-  void flush();
+  bool flush() { return changes_.flush(); }
   // On the game's thread: the loudness (0 to 1) and the speaker's band from the next samples
   // the device asks for.
   void set_volume(float volume) { volume_.store(volume, std::memory_order_relaxed); }
@@ -34,9 +33,8 @@ class AudioRenderer {
   std::uint64_t lead_ns() const { return timeline_.lead_ns(); }
 
  private:
-  SpscQueue<model::SpeakerEvent, 1024> ring_;
-  std::deque<model::SpeakerEvent> backlog_;  // the game's thread only
-  AudioTimeline timeline_;                   // the device's thread only, as is the synthesiser
+  SpeakerChanges changes_;
+  AudioTimeline timeline_;  // the device's thread only, as is the synthesiser
   model::Synth synth_;
   std::atomic<float> volume_;
   std::atomic<model::SpeakerFilter> filter_;

@@ -22,15 +22,19 @@ constexpr std::uint64_t rise_per_million = 500;
 
 }  // namespace
 
-AudioTimeline::AudioTimeline(std::uint32_t sample_rate, std::size_t callback_samples)
-    : sample_rate_(sample_rate),
-      lead_ns_(model::mul_div(callback_samples, ns_per_second, sample_rate) + lead_margin_ns) {}
+AudioTimeline::AudioTimeline(std::uint32_t sample_rate, std::uint64_t lead_ns)
+    : sample_rate_(sample_rate), lead_ns_(lead_ns) {}
 
-void AudioTimeline::callback_started(std::uint64_t now_ns, std::uint64_t rendered) {
-  const auto rendered_ns =
-      static_cast<std::int64_t>(model::mul_div(rendered, ns_per_second, sample_rate_));
+std::uint64_t AudioTimeline::callback_lead_ns(std::uint32_t sample_rate,
+                                              std::size_t callback_samples) {
+  return model::mul_div(callback_samples, ns_per_second, sample_rate) + lead_margin_ns;
+}
+
+void AudioTimeline::device_at(std::uint64_t now_ns, std::uint64_t sample) {
+  const auto sample_ns =
+      static_cast<std::int64_t>(model::mul_div(sample, ns_per_second, sample_rate_));
   const std::int64_t estimate =
-      static_cast<std::int64_t>(now_ns) - static_cast<std::int64_t>(lead_ns_) - rendered_ns;
+      static_cast<std::int64_t>(now_ns) - static_cast<std::int64_t>(lead_ns_) - sample_ns;
   if (!started_) {
     started_ = true;
     anchor_ns_ = window_low_ = previous_window_low_ = estimate;

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <variant>
 
 #include "host/model/speaker_model.hpp"
 #include "host/model/synth.hpp"
+#include "host/realtime/ahead_renderer.hpp"
 #include "host/realtime/audio_device.hpp"
 #include "host/realtime/audio_renderer.hpp"
 #include "host/realtime/run_clock.hpp"
@@ -12,24 +14,28 @@
 namespace vortelan::realtime {
 
 // The speaker's sound on its way to a device: the game's changes posted on its thread, the
-// samples rendered on the device's, on the game's clock. Silent until the clock runs.
+// samples rendered on the device's, on the game's clock, in the way that the device asks for
+// them. Silent until the clock runs.
 class SpeakerSound final : public SoundSource {
  public:
-  SpeakerSound(model::SpeakerFilter filter, float volume, std::size_t lead_samples,
-               const RunClock& clock)
-      : renderer_(filter, volume, lead_samples), clock_(clock) {}
+  SpeakerSound(model::SpeakerFilter filter, float volume, const AudioDevice& device,
+               const RunClock& clock);
 
   // On the game's thread.
-  void post(const model::SpeakerEvent& event) { renderer_.post(event); }
-  void flush() { renderer_.flush(); }
-  void set_volume(float volume) { renderer_.set_volume(volume); }
-  void set_filter(model::SpeakerFilter filter) { renderer_.set_filter(filter); }
+  void post(const model::SpeakerEvent& event);
+  // Whether anything that waited went on to the device.
+  bool flush();
+  void set_volume(float volume);
+  void set_filter(model::SpeakerFilter filter);
 
   // On the device's thread.
   void fill(std::int16_t* samples, std::size_t count) override;
+  void playing(std::uint64_t sample, std::uint64_t ago_ns) override;
+  std::uint64_t take_changes(std::uint64_t end) override;
+  void render(std::uint64_t from, std::int16_t* samples, std::size_t count) override;
 
  private:
-  AudioRenderer renderer_;
+  std::variant<AudioRenderer, AheadRenderer> renderer_;
   const RunClock& clock_;
 };
 

@@ -98,9 +98,8 @@ void WindowedPc::open_sound(System& system, std::ostream& warnings) {
     warnings << "vortelan: " << warning << "\n";
     return;
   }
-  sound_ = std::make_unique<SpeakerSound>(choices_.speaker_filter,
-                                          static_cast<float>(choices_.volume) / 100.0f,
-                                          audio_->lead_samples(), clock_);
+  sound_ = std::make_unique<SpeakerSound>(
+      choices_.speaker_filter, static_cast<float>(choices_.volume) / 100.0f, *audio_, clock_);
 }
 
 void WindowedPc::start_sound() {
@@ -159,7 +158,7 @@ void WindowedPc::sleep_until(std::uint64_t deadline_ns) {
 }
 
 void WindowedPc::at_rest() {
-  if (audio_) sound_->flush();
+  if (audio_ && sound_->flush()) audio_->changed();
   if (screenshot_wanted_) {
     screenshot_wanted_ = false;
     save_screenshot();
@@ -209,7 +208,9 @@ void WindowedPc::key_byte_delivered(std::uint8_t byte) {
 
 void WindowedPc::speaker_changed(const model::SpeakerEvent& event) {
   log_.note_speaker(event.time_ns, event.divisor);
-  if (audio_) sound_->post(event);
+  if (!audio_) return;
+  sound_->post(event);
+  audio_->changed();
 }
 
 void WindowedPc::key(const KeyEvent& event) {
@@ -413,12 +414,18 @@ void WindowedPc::choose(Choice what, const Settings& chosen) {
   switch (what) {
     case Choice::volume:
       choices_.volume = kept_.volume = chosen.volume;
-      if (sound_) sound_->set_volume(static_cast<float>(chosen.volume) / 100.0f);
+      if (audio_) {
+        sound_->set_volume(static_cast<float>(chosen.volume) / 100.0f);
+        audio_->changed();
+      }
       post({{std::string(texts_.volume) + " " + std::to_string(chosen.volume)}, {}});
       break;
     case Choice::speaker_filter:
       choices_.speaker_filter = kept_.speaker_filter = chosen.speaker_filter;
-      if (sound_) sound_->set_filter(chosen.speaker_filter);
+      if (audio_) {
+        sound_->set_filter(chosen.speaker_filter);
+        audio_->changed();
+      }
       post({{std::string(texts_.speaker_filter) + ": " +
              on_off(chosen.speaker_filter == model::SpeakerFilter::on)},
             {}});

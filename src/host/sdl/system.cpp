@@ -8,6 +8,9 @@
 #include "host/files/cleanup.hpp"
 #include "host/realtime/options.hpp"
 #include "host/sdl/audio_device.hpp"
+#ifdef VORTELAN_SOUND_SERVER
+#include "host/sdl/pulse_device.hpp"
+#endif
 #include "host/sdl/quiet_stderr.hpp"
 #include "host/sdl/window.hpp"
 
@@ -126,6 +129,15 @@ std::unique_ptr<realtime::Window> System::open_window(const realtime::WindowRequ
 }
 
 std::unique_ptr<realtime::AudioDevice> System::open_audio(std::string& warning) {
+#ifdef VORTELAN_SOUND_SERVER
+  // The sound server itself, unless SDL's own sound is asked for by name; without a server,
+  // SDL finds what else the system has.
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver == nullptr || *driver == '\0') {
+    std::string reason;
+    if (auto device = PulseDevice::open(reason)) return device;
+  }
+#endif
   return AudioDevice::open(warning);
 }
 

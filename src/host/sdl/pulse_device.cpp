@@ -1,0 +1,272 @@
+#include "host/sdl/pulse_device.hpp"
+
+#include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "host/model/synth.hpp"
+
+namespace vortelan::sdl {
+
+namespace {
+
+constexpr std::uint32_t rate = model::Synth::sample_rate;
+constexpr std::size_t frame = sizeof(std::int16_t);
+// The server asks for this much at a time, as the queue runs down.
+constexpr pa_usec_t request_us = 40'000;
+// What the sound card holds of the stream, beyond the server's queue: well within the time a
+// change takes to be heard, so that a change never has to take back what the card has.
+constexpr pa_usec_t card_us = 3'000;
+static_assert(card_us * 1000 < realtime::queued_sound_latency_ns / 2);
+
+// The server's thread, held while this thread calls the server.
+class Lock {
+ public:
+  explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+  ~Lock() { pa_threaded_mainloop_unlock(loop_); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+
+ private:
+  pa_threaded_mainloop* loop_;
+};
+
+std::string error_of(pa_context* context) {
+  return pa_strerror(pa_context_errno(context));
+}
+
+}  // namespace
+
+struct PulseDevice::Calls {
+  static void state_changed(pa_context*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+  }
+  static void stream_state_changed(pa_stream*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+  }
+  static void requested(pa_stream*, std::size_t bytes, void* self) {
+    static_cast<PulseDevice*>(self)->requested(bytes);
+  }
+  static void woken(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
+    static_cast<PulseDevice*>(self)->woken();
+  }
+};
+
+std::unique_ptr<PulseDevice> PulseDevice::open(std::string& reason) {
+  std::unique_ptr<PulseDevice> device(new PulseDevice);
+  if (!device->connect(reason)) return nullptr;
+  return device;
+}
+
+bool PulseDevice::connect(std::string& reason) {
+  loop_ = pa_threaded_mainloop_new();
+  wake_descriptor_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (loop_ == nullptr || wake_descriptor_ < 0 || pa_threaded_mainloop_start(loop_) < 0) {
+    reason = "no sound server's loop";
+    return false;
+  }
+  const Lock lock(loop_);
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  pa_proplist* about = pa_proplist_new();
+  pa_proplist_sets(about, PA_PROP_APPLICATION_NAME, "Vortelan");
+  pa_proplist_sets(about, PA_PROP_APPLICATION_ICON_NAME, "vortelan");
+  pa_proplist_sets(about, PA_PROP_MEDIA_ROLE, "game");
+  context_ = pa_context_new_with_proplist(api, "Vortelan", about);
+  pa_proplist_free(about);
+  if (context_ == nullptr) {
+    reason = "no sound server's context";
+    return false;
+  }
+  pa_context_set_state_callback(context_, &Calls::state_changed, loop_);
+  // Never a server started for the game: without one SDL's sound takes over.
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    reason = error_of(context_);
+    return false;
+  }
+  for (;;) {
+    const pa_context_state_t state = pa_context_get_state(context_);
+    if (state == PA_CONTEXT_READY) break;
+    if (!PA_CONTEXT_IS_GOOD(state)) {
+      reason = error_of(context_);
+      return false;
+    }
+    pa_threaded_mainloop_wait(loop_);
+  }
+
+  const pa_sample_spec format{PA_SAMPLE_S16NE, rate, 1};
+  stream_ = pa_stream_new(context_, "the speaker", &format, nullptr);
+  if (stream_ == nullptr) {
+    reason = error_of(context_);
+    return false;
+  }
+  pa_stream_set_state_callback(stream_, &Calls::stream_state_changed, loop_);
+  pa_stream_set_write_callback(stream_, &Calls::requested, this);
+  // Asked to hold the card's share and twice a request: the server asks for more once a
+  // request's worth has gone, with as much again still queued. Without prebuffering the stream
+  // plays on through an underrun, silent, so that its samples keep their times.
+  const auto bytes = [&](pa_usec_t us) {
+    return static_cast<std::uint32_t>(pa_usec_to_bytes(us, &format));
+  };
+  pa_buffer_attr buffer{};
+  buffer.maxlength = static_cast<std::uint32_t>(-1);
+  buffer.tlength = bytes(2 * card_us + 2 * request_us);
+  buffer.prebuf = 0;
+  buffer.minreq = bytes(request_us);
+  buffer.fragsize = static_cast<std::uint32_t>(-1);
+  const auto flags =
+      static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
+                                     PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+  if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+    reason = error_of(context_);
+    return false;
+  }
+  for (;;) {
+    const pa_stream_state_t state = pa_stream_get_state(stream_);
+    if (state == PA_STREAM_READY) break;
+    if (!PA_STREAM_IS_GOOD(state)) {
+      reason = error_of(context_);
+      return false;
+    }
+    pa_threaded_mainloop_wait(loop_);
+  }
+  wake_event_ = api->io_new(api, wake_descriptor_, PA_IO_EVENT_INPUT, &Calls::woken, this);
+  return wake_event_ != nullptr;
+}
+
+PulseDevice::~PulseDevice() {
+  close();
+}
+
+void PulseDevice::start(realtime::SoundSource& source) {
+  if (stream_ == nullptr) return;
+  const Lock lock(loop_);
+  source_ = &source;
+  // What the server asked for while there was nothing to play.
+  const std::size_t asked = pa_stream_writable_size(stream_);
+  if (asked != static_cast<std::size_t>(-1)) requested(asked);
+  cork(false);
+  changed();
+}
+
+void PulseDevice::changed() {
+  // Also after a request made on the game's thread: the server's thread takes stock at once.
+  const std::uint64_t one = 1;
+  // A counter that is already set wakes the thread all the same.
+  [[maybe_unused]] const auto written = ::write(wake_descriptor_, &one, sizeof one);
+}
+
+void PulseDevice::pause() {
+  if (stream_ == nullptr) return;
+  const Lock lock(loop_);
+  cork(true);
+  changed();
+}
+
+void PulseDevice::resume() {
+  if (stream_ == nullptr) return;
+  const Lock lock(loop_);
+  cork(false);
+  changed();
+}
+
+void PulseDevice::cork(bool corked) {
+  pa_operation* operation = pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr);
+  if (operation != nullptr) pa_operation_unref(operation);
+}
+
+void PulseDevice::close() {
+  if (loop_ != nullptr) {
+    {
+      const Lock lock(loop_);
+      source_ = nullptr;
+      if (stream_ != nullptr) {
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+      }
+      if (wake_event_ != nullptr) {
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        api->io_free(wake_event_);
+        wake_event_ = nullptr;
+      }
+      if (context_ != nullptr) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+      }
+    }
+    pa_threaded_mainloop_stop(loop_);
+    pa_threaded_mainloop_free(loop_);
+    loop_ = nullptr;
+  }
+  if (wake_descriptor_ >= 0) {
+    ::close(wake_descriptor_);
+    wake_descriptor_ = -1;
+  }
+}
+
+void PulseDevice::requested(std::size_t bytes) {
+  if (source_ == nullptr) return;  // the server's request waits for start()
+  tell_position();
+  take_changes();
+  write(written_, bytes / frame);
+}
+
+void PulseDevice::woken() {
+  std::uint64_t count = 0;
+  [[maybe_unused]] const auto read = ::read(wake_descriptor_, &count, sizeof count);
+  if (source_ == nullptr) return;
+  tell_position();
+  take_changes();
+}
+
+void PulseDevice::tell_position() {
+  // The server's last word on where it reads the stream, and when that was: the sample that
+  // was playing then is what it had read less what the sink held. Not the library's estimate
+  // of the time now, which runs on from its last word as if the stream had played since: a
+  // sink may stand a while before it plays a new stream (a null sink a second or so), and the
+  // time line takes an estimate that comes out ahead of the sound at once.
+  const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+  if (timing == nullptr || timing->playing == 0 || timing->read_index_corrupt != 0 ||
+      timing->read_index <= 0) {
+    return;
+  }
+  const auto read = static_cast<std::uint64_t>(timing->read_index) / frame;
+  const std::uint64_t held = timing->sink_usec * rate / 1'000'000;
+  if (read <= held) return;
+  // On the system's clock, as the library stamps it.
+  const pa_usec_t ago_us = pa_timeval_age(&timing->timestamp);
+  source_->playing(read - held, ago_us * 1000);
+}
+
+void PulseDevice::take_changes() {
+  const std::uint64_t first = source_->take_changes(written_);
+  if (first < written_) write(first, static_cast<std::size_t>(written_ - first));
+}
+
+void PulseDevice::write(std::uint64_t from, std::size_t count) {
+  while (count > 0) {
+    void* data = nullptr;
+    std::size_t bytes = count * frame;
+    if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr || bytes < frame) {
+      return;
+    }
+    const std::size_t samples = std::min(count, bytes / frame);
+    source_->render(from, static_cast<std::int16_t*>(data), samples);
+    // At its place in the queue, over what was there: samples already played are dropped.
+    if (pa_stream_write(stream_, data, samples * frame, nullptr,
+                        static_cast<std::int64_t>(from * frame), PA_SEEK_ABSOLUTE) < 0) {
+      pa_stream_cancel_write(stream_);
+      return;
+    }
+    from += samples;
+    count -= samples;
+    written_ = std::max(written_, from);
+  }
+}
+
+}  // namespace vortelan::sdl
