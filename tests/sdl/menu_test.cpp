@@ -161,9 +161,14 @@ TEST(Menu, PStandsTheCountdownSilentAndTheRecordingReplays) {
       [&](const Memory& m) { return countdown_of(m) > 0 && countdown_of(m) < stood_at; });
   ASSERT_FALSE(after.empty());
 
-  window.key("Escape");
-  ASSERT_FALSE(
-      window.screenshot_when(centred_text(80, "MINISTER ZA ZDRAVSTVO OPOZARJA:", 31)).empty());
+  // The game looks at Esc between its steps, and the countdown's step, with its tone's pause
+  // of a tick or two, looks at no key: a tap let go within it is never seen, as on the PC. So
+  // Esc is held until the warning shows.
+  window.down("Escape");
+  const bool warned =
+      !window.screenshot_when(centred_text(80, "MINISTER ZA ZDRAVSTVO OPOZARJA:", 31)).empty();
+  window.up("Escape");
+  ASSERT_TRUE(warned);
   window.key("Escape");
   EXPECT_EQ(program.wait_for_exit(), 0) << program.errors();
   const std::string replay = std::string(VORTELAN_PROGRAM) + " --headless " + folder +
