@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_checks.hpp"
 #include "host/dos/switches.hpp"
 
 namespace {
+
+using fuzz::require;
 
 using vortelan::Language;
 using vortelan::dos::read_switches;
@@ -18,10 +21,6 @@ using Outcome = Switches::Outcome;
 
 // The most a length byte can say.
 constexpr std::size_t longest = 255;
-
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';

@@ -10,26 +10,26 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "fuzz_checks.hpp"
+#include "host/libretro/little_endian.hpp"
 #include "host/libretro/save_memory.hpp"
 
 namespace {
 
+using fuzz::require;
+using vortelan::libretro::get32;
+using vortelan::libretro::put32;
+
 namespace save_memory = vortelan::libretro::save_memory;
 using Table = std::array<std::uint8_t, save_memory::table_size>;
 
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
 void fill_in_crc(Table& table) {
-  std::uint32_t length = 0;
-  std::memcpy(&length, table.data() + 16, 4);
+  const std::uint32_t length = get32(table.data() + 16);
   if (length > save_memory::text_room) return;
   uLong crc = crc32(0, table.data(), 20);
   crc = crc32(crc, table.data() + save_memory::header_size, length);
-  for (int i = 0; i < 4; ++i) table[20 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+  put32(table.data() + 20, static_cast<std::uint32_t>(crc));
 }
 
 }  // namespace

@@ -14,12 +14,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "fuzz_checks.hpp"
+#include "host/libretro/little_endian.hpp"
 #include "host/libretro/session.hpp"
 
 namespace {
+
+using fuzz::require;
+using vortelan::libretro::get32;
+using vortelan::libretro::put64;
 
 using vortelan::libretro::Session;
 
@@ -28,18 +33,8 @@ constexpr std::size_t at_checksum = 32;
 constexpr std::size_t first_at_crc = 28;
 constexpr std::size_t first_header_size = 32;
 
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-std::uint32_t get32(const std::uint8_t* in) {
-  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
-
 void fill_in_checksum(std::vector<std::uint8_t>& state) {
-  const std::uint64_t sum = Session::checksum(state);
-  for (int i = 0; i < 8; ++i) state[at_checksum + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+  put64(state.data() + at_checksum, Session::checksum(state));
 }
 
 // The first version's: of its key bytes as stored, then of the header before the CRC.

@@ -6,24 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_checks.hpp"
 #include "host/scores/scores_text.hpp"
 
 namespace {
 
+using fuzz::printable;
+using fuzz::require;
+
 using vortelan::Cancer;
 using vortelan::Normal;
 using namespace vortelan::scores;
-
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-bool printable(std::string_view text) {
-  for (const char c : text) {
-    if (c < 0x20 || c >= 0x7F) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -9,9 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "fuzz_checks.hpp"
 #include "host/headless/script.hpp"
 
 namespace {
+
+using fuzz::require;
 
 using vortelan::headless::read_script;
 using vortelan::headless::Script;
@@ -20,10 +23,6 @@ using vortelan::headless::ScriptError;
 using vortelan::headless::ScriptReader;
 using vortelan::model::TimedCommand;
 using Kind = TimedCommand::Kind;
-
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 std::string hex(std::uint8_t byte) {
   static constexpr char digits[] = "0123456789abcdef";

@@ -10,9 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_checks.hpp"
 #include "host/realtime/settings.hpp"
 
 namespace {
+
+using fuzz::printable;
+using fuzz::require;
 
 using vortelan::Language;
 using vortelan::realtime::FileRead;
@@ -22,17 +26,6 @@ using vortelan::realtime::Settings;
 using vortelan::realtime::settings_from_file;
 using vortelan::realtime::updated_settings;
 using SpeakerFilter = vortelan::model::SpeakerFilter;
-
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-bool printable(std::string_view text) {
-  for (const char c : text) {
-    if (c < 0x20 || c >= 0x7F) return false;
-  }
-  return true;
-}
 
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;
