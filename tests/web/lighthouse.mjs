@@ -6,7 +6,7 @@ import * as constants from 'lighthouse/core/config/constants.js';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
 
 import { removeFolder, scratchFolder } from '../support/harness/folders.mjs';
-import { chromiumPath } from './support.mjs';
+import { chromiumFlags, chromiumPath } from './support.mjs';
 
 export const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
 
@@ -26,16 +26,7 @@ export const settings = {
 // A Chromium of its own for the audits, with its profile in a temporary folder.
 export async function startAuditor() {
   const profile = scratchFolder('lighthouse');
-  const flags = [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ];
-  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  const flags = chromiumFlags();
   const chrome = await chromeLauncher.launch({
     chromePath: chromiumPath(),
     chromeFlags: flags,

@@ -75,6 +75,22 @@ export async function serve(folder) {
   };
 }
 
+// What every Chromium of the tests is started with: headless, and asking nothing of the network
+// or of a sandbox it cannot have as root.
+export function chromiumFlags() {
+  const flags = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  return flags;
+}
+
 export function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const name of ['chromium', 'chromium-browser']) {
@@ -93,17 +109,8 @@ export function chromiumPath() {
 // phone's viewport and touch, say).
 export async function launch({ usualAutoplay = false, locale = 'sl-SI', ...options } = {}) {
   const profile = scratchFolder('chromium');
-  const args = [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ];
+  const args = chromiumFlags();
   if (!usualAutoplay) args.push('--autoplay-policy=no-user-gesture-required');
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,

@@ -29,7 +29,6 @@ NATIVE is the native program, whose headless host replays the recording."""
 
 import glob
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -42,6 +41,7 @@ from wine_window import (BLACK, PATIENCE, Failure, Scratch, Session, WindowError
                          differing_pixels, screenshot, wait_for_picture)
 from harness import screen_text  # noqa: E402 (on wine_window's path)
 from harness.screen_text import read_centred, read_row  # noqa: E402
+from harness.sound_server import SoundServer, Unavailable  # noqa: E402
 
 # --scale 2 with the 4:3 picture: a 640x480 client area that the picture fills.
 ARGUMENTS = ["--scale", "2"]
@@ -454,62 +454,21 @@ class Skip(Exception):
     pass
 
 
-class SoundServer:
-    """A PulseAudio server of its own with a null sink, its sound recorded from the sink's
-    monitor: paced as a sound card is, and heard by nobody."""
-
-    def __init__(self, folder):
-        for program in ("pulseaudio", "parec"):
-            if shutil.which(program) is None:
-                raise Skip(f"{program} is not installed (Debian: pulseaudio, pulseaudio-utils)")
-        self.folder = folder
-        self.socket = os.path.join(folder, "native")
-        config = os.path.join(folder, "server.pa")
-        with open(config, "w") as text:
-            text.write(f"load-module module-native-protocol-unix socket={self.socket} "
-                       "auth-anonymous=1\n"
-                       "load-module module-null-sink sink_name=game rate=48000 channels=1\n"
-                       "set-default-sink game\n")
-        env = dict(os.environ, HOME=folder, XDG_RUNTIME_DIR=folder, PULSE_RUNTIME_PATH=folder)
-        self.env = dict(env, PULSE_SERVER="unix:" + self.socket)
-        self.server = subprocess.Popen(
-            ["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
-             "--disable-shm=yes", "--use-pid-file=no"], env=env,
-            stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "server.log"), "w"))
-        deadline = time.monotonic() + 30
-        while subprocess.run(["pactl", "info"], env=self.env,
-                             capture_output=True).returncode != 0:
-            if self.server.poll() is not None or time.monotonic() > deadline:
-                raise Skip("the PulseAudio server did not start")
-            time.sleep(0.1)
-        self.raw = os.path.join(folder, "heard.raw")
-        self.recorder = subprocess.Popen(
-            ["parec", "-d", "game.monitor", "--rate", "48000", "--channels", "1", "--format",
-             "s16le", "--raw", self.raw], env=self.env)
-
-    def heard(self):
-        self.recorder.terminate()
-        self.recorder.wait()
-        with open(self.raw, "rb") as raw:
-            return raw.read()
-
-    def close(self):
-        for process in (self.recorder, self.server):
-            if process.poll() is None:
-                process.terminate()
-                process.wait()
-
-
 def tones(prefix, exe, native):
     with Scratch("tones") as work:
-        sound = SoundServer(work)
         try:
+            sound = SoundServer(work, shared_memory=False)
+        except Unavailable as reason:
+            raise Skip(str(reason))
+        try:
+            sound.record()
             os.environ["PULSE_SERVER"] = sound.env["PULSE_SERVER"]
             record = os.path.join(work, "session.script")
             with Session(prefix, exe, ARGUMENTS + ["--volume", "100", "--speaker-filter", "off",
                                                    "--record", record], sound=True) as session:
                 play_the_title_zoom(session)
-            check_tones(heard_tones(sound.heard()), native, record)
+            heard, _ = sound.recorded()
+            check_tones(heard_tones(heard.tobytes()), native, record)
         finally:
             sound.close()
 

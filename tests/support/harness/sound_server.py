@@ -18,9 +18,11 @@ class Unavailable(Exception):
 
 
 class SoundServer:
-    """The server, ready once it is made; close() ends it. Its clients find it through env."""
+    """The server, ready once it is made; close() ends it. Its clients find it through env.
+    Without shared memory, every client's sound comes through the socket (Wine's sound needs
+    that of the server)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, shared_memory=True):
         for program in ("pulseaudio", "parec", "pactl"):
             if shutil.which(program) is None:
                 raise Unavailable(f"{program} is not installed "
@@ -39,7 +41,8 @@ class SoundServer:
         with open(os.path.join(folder, "server.log"), "w") as log:
             self.server = subprocess.Popen(
                 ["pulseaudio", "-n", "-F", config, "--daemonize=no", "--exit-idle-time=-1",
-                 "--use-pid-file=no"], env=home, stdout=subprocess.DEVNULL, stderr=log)
+                 "--use-pid-file=no"] + ([] if shared_memory else ["--disable-shm=yes"]),
+                env=home, stdout=subprocess.DEVNULL, stderr=log)
         deadline = time.monotonic() + PATIENCE_S
         while self.pactl("info") is None:
             if self.server.poll() is not None or time.monotonic() > deadline:
