@@ -395,13 +395,20 @@ TEST(HeadlessScript, AScriptThatCannotBeReadWholeIsRefusedWithTheReasonAndNothin
   // Unreadable to the user who runs it; root reads anything, so it runs as nobody.
   put(dir / "unreadable", script_text);
   chmod((dir / "unreadable").c_str(), 0);
+#if defined(VORTELAN_EMULATED)
+  // In a cross build the emulator, run as nobody, must itself open the program, which a private
+  // folder above the build (a fresh clone in mktemp -d) denies it.
+  constexpr bool program_runs_as_nobody = false;
+#else
+  constexpr bool program_runs_as_nobody = true;
+#endif
   if (geteuid() != 0) {
     cases.push_back({"an unreadable file",
                      dir / "unreadable",
                      Input::empty_file,
                      {},
                      "cannot read " + dir / "unreadable" + ": Permission denied"});
-  } else if (access("/usr/bin/setpriv", X_OK) == 0) {
+  } else if (program_runs_as_nobody && access("/usr/bin/setpriv", X_OK) == 0) {
     chmod(dir.path().c_str(), 0755);
     cases.push_back({"an unreadable file",
                      dir / "unreadable",
