@@ -1,8 +1,21 @@
 #include "host/picture/screen_pixels.hpp"
 
+#include <cstring>
+
 namespace vortelan::picture {
 
 namespace {
+
+// The four colour numbers of each byte of video memory, leftmost pixel first.
+constexpr auto byte_pixels = [] {
+  std::array<std::array<std::uint8_t, 4>, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int pixel = 0; pixel < 4; ++pixel) {
+      table[byte][pixel] = static_cast<std::uint8_t>((byte >> (6 - 2 * pixel)) & 3);
+    }
+  }
+  return table;
+}();
 
 // Walks the screen once, in the order of its pixels, handing each one's colour number to
 // `put` with the pixel's index.
@@ -38,7 +51,18 @@ void to_colour_bytes(Screen screen, std::uint8_t* out) {
 }  // namespace
 
 void to_indexed(Screen screen, IndexedScreen& out) {
-  for_each_pixel(screen, [&](std::size_t i, std::uint8_t colour) { out[i] = colour; });
+  // A byte at a time: a windowed host takes the screen at every change it shows.
+  if (!screen.graphics) {
+    out.fill(0);
+    return;
+  }
+  std::uint8_t* pixel = out.data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row =
+        screen.video_memory + (y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row;
+    for (int x = 0; x < width / 4; ++x, pixel += 4)
+      std::memcpy(pixel, byte_pixels[row[x]].data(), 4);
+  }
 }
 
 void to_rgb(Screen screen, std::span<std::uint8_t, pixel_count * 3> out) {

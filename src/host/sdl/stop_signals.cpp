@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace vortelan::sdl {
 
@@ -18,7 +22,7 @@ sigset_t stop_set() {
 }
 }  // namespace
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals() : descriptor_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   const sigset_t set = stop_set();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   watcher_ = std::thread([this] { watch(); });
@@ -28,6 +32,7 @@ StopSignals::~StopSignals() {
   closing_.store(true);
   pthread_kill(watcher_.native_handle(), SIGTERM);
   watcher_.join();
+  if (descriptor_ >= 0) close(descriptor_);
 }
 
 void StopSignals::watch() {
@@ -37,6 +42,10 @@ void StopSignals::watch() {
     if (sigwait(&set, &signal) != 0) continue;
     if (closing_.load()) return;
     requested_.store(true);
+    if (descriptor_ >= 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const auto written = write(descriptor_, &one, sizeof one);
+    }
     if (queue_running_.load(std::memory_order_acquire)) {
       SDL_Event quit{};
       quit.type = SDL_QUIT;

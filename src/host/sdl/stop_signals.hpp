@@ -17,6 +17,8 @@ class StopSignals {
   StopSignals& operator=(const StopSignals&) = delete;
 
   bool requested() const { return requested_.load(); }
+  // Readable once a stop is requested, for a wait that SDL's quit event would not wake.
+  int descriptor() const { return descriptor_; }
   // SDL's event queue is running, from this thread's point of view: quit events may go there.
   // Before this, and after this object is gone, a signal only sets the flag.
   void event_queue_running() { queue_running_.store(true, std::memory_order_release); }
@@ -27,6 +29,7 @@ class StopSignals {
   std::atomic<bool> requested_{false};
   std::atomic<bool> queue_running_{false};
   std::atomic<bool> closing_{false};
+  int descriptor_ = -1;
   std::thread watcher_;
 };
 

@@ -108,8 +108,11 @@ std::optional<realtime::WindowSize> Window::windowed_size() const {
 }
 
 void Window::take_events() {
+  // Looked for once: SDL_PollEvent would look at the display and the devices again for each
+  // event it gives.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
   if (signals_ != nullptr && signals_->requested()) events_.close_asked();
 }
 
@@ -169,15 +172,30 @@ void Window::handle(const SDL_Event& event) {
 }
 
 void Window::wait_for_events(std::optional<std::uint64_t> timeout_ns) {
-  if (pads_->count() != 0) {
-    // With a pad open SDL's own wait looks at the devices every millisecond, which costs more
-    // than the rest of the game together. Here the window's keys wake the wait at once, from
-    // the display's connection, and the pads are looked at every 10 ms: well within the tick
-    // that the game reads them in.
-    const std::uint64_t wait =
-        std::min(timeout_ns.value_or(pad_poll_interval_ns), pad_poll_interval_ns);
-    if (wait >= ns_per_ms && display_.wait(static_cast<int>(wait / ns_per_ms))) return;
-    sleep_exactly(wait);
+  // With a pad open SDL's own wait looks at the devices every millisecond, which costs more
+  // than the rest of the game together; the pads are looked at every 10 ms instead, as SDL
+  // takes in the window's events: well within the tick that the game reads them in.
+  const bool pads = pads_->count() != 0;
+  if (pads) {
+    timeout_ns = std::min(timeout_ns.value_or(pad_poll_interval_ns), pad_poll_interval_ns);
+  }
+  if (display_.waits()) {
+    // What was asked of the server is sent, and events already read from the connection (as
+    // a picture's sending reads its reply) are taken first; then the wait is on the
+    // connection itself, woken at once by the window's events and at the deadline to the
+    // nanosecond, where SDL's wakes by whole milliseconds and a deadline between two would
+    // take a second wake. Events were taken in just before, so SDL need not look again.
+    bool queued = false;
+    if (!display_.flush_and_check(queued)) {
+      SDL_PumpEvents();
+      queued = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    }
+    if (queued || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;
+    display_.wait(timeout_ns, signals_ != nullptr ? signals_->descriptor() : -1);
+    return;
+  }
+  if (pads) {
+    sleep_exactly(*timeout_ns);
     return;
   }
   SDL_Event event;
