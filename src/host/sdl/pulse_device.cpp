@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint32_t rate = model::Synth::sample_rate;
 constexpr std::size_t frame = sizeof(std::int16_t);
 // The server asks for this much at a time, as the queue runs down.
-constexpr pa_usec_t request_us = 40'000;
+constexpr pa_usec_t request_us = 100'000;
 // What the sound card holds of the stream, beyond the server's queue: well within the time a
 // change takes to be heard, so that a change never has to take back what the card has.
 constexpr pa_usec_t card_us = 3'000;

@@ -17,7 +17,7 @@ namespace vortelan::sdl {
 // The desktop's sound server, spoken to in its own protocol (PulseAudio's, which PipeWire
 // serves too) for what SDL cannot ask of it: a stream that holds the sound queued far ahead,
 // and whose queue is replaced from where the game changes the speaker. Its thread wakes for
-// the server's requests, some twenty times a second, and for the game's changes, where a short
+// the server's requests, some ten times a second, and for the game's changes, where a short
 // buffer would wake it hundreds of times a second.
 class PulseDevice final : public realtime::AudioDevice {
  public:
