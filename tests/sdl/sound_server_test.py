@@ -25,7 +25,7 @@ EDGE = 8192
 # sound card at once), and a tone asked for before then is heard when the stream plays: the
 # tones judged are those of the game, long after.
 SETTLED_S = 3.0
-# Far beyond the 10 ms a change takes to be heard, and within the 80 ms that the stream holds
+# Far beyond the 10 ms a change takes to be heard, and within the 200 ms that the stream holds
 # queued: a change that did not replace the queue is heard only once the queue has played.
 LATEST_MS = 60
 # Each end of a tone is where a change falls; on a busy machine the device's thread may take

@@ -9,10 +9,11 @@ namespace vortelan::realtime {
 // the change: time for the device's thread to wake and replace its queue, with room to spare.
 inline constexpr std::uint64_t queued_sound_latency_ns = 10'000'000;
 
-// The samples a device plays, 48 kHz mono 16-bit, asked for on the device's own thread in one
-// of two ways. A device either asks for samples just before it plays them (fill), or holds the
-// sound queued far ahead of what it plays and replaces the queue from the first sample that a
-// change alters (playing, take_changes and render).
+// The samples a device plays, 48 kHz mono 16-bit, asked for on the device's own thread (or on
+// another while the device's lock holds its thread off) in one of two ways. A device either asks
+// for samples just before it plays them (fill), or holds the sound queued far ahead of what it
+// plays and replaces the queue from the first sample that a change alters (playing, take_changes
+// and render).
 class SoundSource {
  public:
   // Just before playing them: the next count samples.

@@ -28,7 +28,8 @@ class SpeakerSound final : public SoundSource {
   void set_volume(float volume);
   void set_filter(model::SpeakerFilter filter);
 
-  // On the device's thread.
+  // On the device's thread, or on any one thread at a time that the device's lock keeps it
+  // from (a queue may be replaced where the game made the change).
   void fill(std::int16_t* samples, std::size_t count) override;
   void playing(std::uint64_t sample, std::uint64_t ago_ns) override;
   std::uint64_t take_changes(std::uint64_t end) override;

@@ -1,8 +1,6 @@
 #include "host/sdl/pulse_device.hpp"
 
 #include <pulse/pulseaudio.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -49,9 +47,6 @@ struct PulseDevice::Calls {
   static void requested(pa_stream*, std::size_t bytes, void* self) {
     static_cast<PulseDevice*>(self)->requested(bytes);
   }
-  static void woken(pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
-    static_cast<PulseDevice*>(self)->woken();
-  }
 };
 
 std::unique_ptr<PulseDevice> PulseDevice::open(std::string& reason) {
@@ -62,8 +57,7 @@ std::unique_ptr<PulseDevice> PulseDevice::open(std::string& reason) {
 
 bool PulseDevice::connect(std::string& reason) {
   loop_ = pa_threaded_mainloop_new();
-  wake_descriptor_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (loop_ == nullptr || wake_descriptor_ < 0 || pa_threaded_mainloop_start(loop_) < 0) {
+  if (loop_ == nullptr || pa_threaded_mainloop_start(loop_) < 0) {
     reason = "no sound server's loop";
     return false;
   }
@@ -131,8 +125,7 @@ bool PulseDevice::connect(std::string& reason) {
     }
     pa_threaded_mainloop_wait(loop_);
   }
-  wake_event_ = api->io_new(api, wake_descriptor_, PA_IO_EVENT_INPUT, &Calls::woken, this);
-  return wake_event_ != nullptr;
+  return true;
 }
 
 PulseDevice::~PulseDevice() {
@@ -147,28 +140,35 @@ void PulseDevice::start(realtime::SoundSource& source) {
   const std::size_t asked = pa_stream_writable_size(stream_);
   if (asked != static_cast<std::size_t>(-1)) requested(asked);
   cork(false);
-  changed();
+  take_stock();
 }
 
 void PulseDevice::changed() {
-  // Also after a request made on the game's thread: the server's thread takes stock at once.
-  const std::uint64_t one = 1;
-  // A counter that is already set wakes the thread all the same.
-  [[maybe_unused]] const auto written = ::write(wake_descriptor_, &one, sizeof one);
+  if (stream_ == nullptr) return;
+  // The queue is replaced here, on the game's thread, which is awake for the change anyway:
+  // the server's thread would have to be woken for it, at a cost that outweighs the work.
+  const Lock lock(loop_);
+  take_stock();
+}
+
+void PulseDevice::take_stock() {
+  if (source_ == nullptr) return;
+  tell_position();
+  take_changes();
 }
 
 void PulseDevice::pause() {
   if (stream_ == nullptr) return;
   const Lock lock(loop_);
   cork(true);
-  changed();
+  take_stock();
 }
 
 void PulseDevice::resume() {
   if (stream_ == nullptr) return;
   const Lock lock(loop_);
   cork(false);
-  changed();
+  take_stock();
 }
 
 void PulseDevice::cork(bool corked) {
@@ -187,11 +187,6 @@ void PulseDevice::close() {
         pa_stream_unref(stream_);
         stream_ = nullptr;
       }
-      if (wake_event_ != nullptr) {
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-        api->io_free(wake_event_);
-        wake_event_ = nullptr;
-      }
       if (context_ != nullptr) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
@@ -203,10 +198,6 @@ void PulseDevice::close() {
     pa_threaded_mainloop_free(loop_);
     loop_ = nullptr;
   }
-  if (wake_descriptor_ >= 0) {
-    ::close(wake_descriptor_);
-    wake_descriptor_ = -1;
-  }
 }
 
 void PulseDevice::requested(std::size_t bytes) {
@@ -214,14 +205,6 @@ void PulseDevice::requested(std::size_t bytes) {
   tell_position();
   take_changes();
   write(written_, bytes / frame);
-}
-
-void PulseDevice::woken() {
-  std::uint64_t count = 0;
-  [[maybe_unused]] const auto read = ::read(wake_descriptor_, &count, sizeof count);
-  if (source_ == nullptr) return;
-  tell_position();
-  take_changes();
 }
 
 void PulseDevice::tell_position() {

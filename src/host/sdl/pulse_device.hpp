@@ -10,15 +10,14 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
-struct pa_io_event;
 
 namespace vortelan::sdl {
 
 // The desktop's sound server, spoken to in its own protocol (PulseAudio's, which PipeWire
 // serves too) for what SDL cannot ask of it: a stream that holds the sound queued far ahead,
-// and whose queue is replaced from where the game changes the speaker. Its thread wakes for
-// the server's requests, some ten times a second, and for the game's changes, where a short
-// buffer would wake it hundreds of times a second.
+// and whose queue is replaced from where the game changes the speaker, on the game's thread as
+// it makes the change. Its thread wakes for the server's requests, some twenty times a second,
+// where a short buffer would wake it hundreds of times a second.
 class PulseDevice final : public realtime::AudioDevice {
  public:
   // A stream on the server, connected and silent; nothing, with the reason, when there is no
@@ -43,9 +42,11 @@ class PulseDevice final : public realtime::AudioDevice {
   PulseDevice() = default;
   bool connect(std::string& reason);
   void cork(bool corked);
-  // On the server's thread, as it calls back.
+  // Under the loop's lock: on the server's thread as it calls back, or on the game's as it
+  // changes the speaker.
   void requested(std::size_t bytes);
-  void woken();
+  // Where the server plays, and the game's changes since, in the queue.
+  void take_stock();
   void tell_position();
   void take_changes();
   void write(std::uint64_t from, std::size_t count);
@@ -53,8 +54,6 @@ class PulseDevice final : public realtime::AudioDevice {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
-  pa_io_event* wake_event_ = nullptr;
-  int wake_descriptor_ = -1;
   // Under the loop's lock.
   realtime::SoundSource* source_ = nullptr;
   std::uint64_t written_ = 0;  // samples: the end of the queue
