@@ -141,6 +141,10 @@ void FakeSystem::close_at(double ms) {
   at(ms, [](realtime::WindowEvents& e) { e.close_asked(); });
 }
 
+void FakeSystem::stall(double ms, double for_ms) {
+  at(ms, [for_ms](realtime::WindowEvents&) { fake_now += ns_of(for_ms); });
+}
+
 bool FakeSystem::open_display(std::string& message) {
   if (no_display) {
     message = "no display here";

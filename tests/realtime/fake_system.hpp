@@ -32,6 +32,9 @@ class FakeSystem final : public realtime::System {
   void key(double ms, realtime::KeyPlace place, double hold_ms, bool alt = false);
   // The window closes at the moment; a run with nothing more to do closes it too.
   void close_at(double ms);
+  // At the moment the machine is busy elsewhere for a while, as a loaded one is: the clock
+  // moves on by that much while the game works, and the game is left behind it.
+  void stall(double ms, double for_ms);
 
   // What happened.
   struct Audio {

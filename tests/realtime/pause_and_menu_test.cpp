@@ -105,6 +105,26 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const auto& info) { return std::string(info.param.how); });
 
+// A busy machine leaves the game behind the clock, which it catches up while it runs; while it
+// stands it stands where it is, and goes on from there when it returns. The title's zoom, left
+// 800 ms behind and paused at once, shows the same step all through the pause.
+TEST(Pause, StandsAGameLeftBehindTheClockWhereItIs) {
+  FakeSystem system;
+  system.key(300, one, 100);
+  system.stall(500, 800);
+  system.key(500, key_p, 50);
+  picture::IndexedScreen at_pause{}, in_pause{}, resumed{};
+  system.at(500, [&](WindowEvents&) { at_pause = system.shown; });
+  system.at(4'000, [&](WindowEvents&) { in_pause = system.shown; });
+  system.key(4'100, key_p, 50);
+  system.at(4'400, [&](WindowEvents&) { resumed = system.shown; });
+  system.close_at(5'000);
+  play_recorded(system);
+  EXPECT_TRUE(in_pause == at_pause) << "the zoom went on in the pause";
+  EXPECT_FALSE(resumed == at_pause) << "the zoom did not go on after it";
+  EXPECT_EQ(system.titles, (Lines{"1300.000 VORTELAN (paused)", "4100.000 VORTELAN"}));
+}
+
 // F1 opens the menu over the picture and stands the game; while it is up no key reaches the
 // game; Esc or F1 closes it, and Esc never reaches the game.
 TEST(Menu, F1OpensItOverTheStandingGameAndEscOrF1CloseIt) {

@@ -279,5 +279,36 @@ TEST_P(RecordedSession, ReplaysToTheSameScreensScoreAndRecord) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RecordedSession,
                          ::testing::Combine(::testing::Range(1u, 65u), ::testing::Bool()));
 
+// A system whose every look at its input is slow, as Wine's is on a busy machine (a look that
+// finds nothing gives up the processor for another program's time slice), and whose polls are
+// quick. The game, waiting at its sound question, looks only as it waits: a slow look is not
+// taken for the game's own work, after which it would look again at once, and then spend its
+// time looking rather than keeping up with the clock.
+class SlowLooks final : public RealTimePc {
+ public:
+  int looks = 0;
+  int waits = 0;
+
+ protected:
+  std::uint64_t clock_ns() override { return now_ += 1'000; }
+  void take_input() override {
+    ++looks;
+    now_ += ms(5);
+    if (now_ > ms(2'000)) stop();
+  }
+  void at_rest() override { ++waits; }
+  void sleep_until(std::uint64_t deadline_ns) override { now_ = std::max(now_, deadline_ns); }
+
+ private:
+  std::uint64_t now_ = 0;
+};
+
+TEST(RealTimePc, ASlowLookAtInputIsNotTakenForTheGamesWork) {
+  SlowLooks pc;
+  pc.run();
+  EXPECT_GT(pc.waits, 30);
+  EXPECT_EQ(pc.looks, pc.waits + 1) << "the last look ends the run before the game rests";
+}
+
 }  // namespace
 }  // namespace vortelan::realtime

@@ -72,9 +72,26 @@ class Session:
         return self
 
     def __exit__(self, kind, value, traceback):
+        if kind is not None:
+            self.keep_backtraces()
         self.close()
         self.scratch.__exit__(kind, value, traceback)
         return False
+
+    def keep_backtraces(self):
+        """Where each of the program's threads is, kept with the test's files when the test
+        failed while the program ran: its own frames as addresses in the program, for
+        x86_64-w64-mingw32-addr2line."""
+        if self.process is None or self.process.poll() is not None:
+            return
+        with open(os.path.join(self.folder, "threads.txt"), "w") as kept:
+            kept.write(f"{threads(self.process.pid)}\n\n")
+            kept.flush()
+            try:
+                subprocess.run(["winedbg", "--command", "bt all"], env=self.env, stdout=kept,
+                               stderr=subprocess.STDOUT, timeout=PATIENCE)
+            except subprocess.TimeoutExpired:
+                kept.write("winedbg did not answer\n")
 
     def wine(self, *arguments):
         subprocess.run([WINE, *arguments], env=self.env, check=True, capture_output=True)

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <compare>
 #include <cstdio>
 #include <memory>
 #include <span>
@@ -28,8 +29,15 @@ struct FileIdentity {
   bool same_as(const FileIdentity& other) const {
     return known() && other.known() && *this == other;
   }
-  // An order in which identities of one file are neighbours, for finding them among many.
-  friend auto operator<=>(const FileIdentity&, const FileIdentity&) = default;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+  // An order in which identities of one file are neighbours, for finding them among many;
+  // written out, as the web build's standard library cannot order strings with <=>.
+  friend std::strong_ordering operator<=>(const FileIdentity& a, const FileIdentity& b) {
+    if (a.exists != b.exists) return a.exists <=> b.exists;
+    if (a.device != b.device) return a.device <=> b.device;
+    if (a.inode != b.inode) return a.inode <=> b.inode;
+    return a.name.compare(b.name) <=> 0;
+  }
 };
 
 // The identity of an existing file or of an open descriptor; exists is false when it cannot be

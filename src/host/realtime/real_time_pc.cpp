@@ -11,7 +11,9 @@ namespace vortelan::realtime {
 namespace {
 
 constexpr std::uint64_t microsecond = 1'000;
-// While the game works without waiting, input is looked at no more often than this.
+// While the game works without waiting, input is looked at after this much of its work. It is
+// counted from the end of the last look, since a look may be slow: under Wine, one that finds
+// nothing gives up the processor, and on a busy machine takes a time slice of another program.
 constexpr std::uint64_t busy_input_interval_ns = 1'000'000;
 
 std::uint64_t floor_us(std::uint64_t ns) {
@@ -39,9 +41,9 @@ bool undoes_one_of(std::uint8_t byte, const std::vector<std::uint8_t>& bytes, st
 
 void RealTimePc::arrive() {
   const std::uint64_t now = clock_ns();
-  if (now - last_input_ns_ >= busy_input_interval_ns) {
-    last_input_ns_ = now;
+  if (now >= last_input_ns_ + busy_input_interval_ns) {
     take_input();
+    last_input_ns_ = clock_ns();
   }
   if (deliver_on_arrival_) {
     deliver_on_arrival_ = false;
@@ -56,8 +58,8 @@ void RealTimePc::arrive() {
 void RealTimePc::wait(std::uint64_t next_tick_ns) {
   for (;;) {
     const std::uint64_t now = clock_ns();
-    last_input_ns_ = now;
     take_input();
+    last_input_ns_ = clock_ns();
     at_rest();
     if (!held_.empty()) {
       std::uint64_t at = std::max(std::min(floor_us(now), last_us_before(next_tick_ns)), time_ns());

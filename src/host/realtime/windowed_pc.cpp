@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "host/model/tick_clock.hpp"
 #include "host/realtime/screenshot_name.hpp"
 #include "host/realtime/session_recorder.hpp"
 
@@ -116,6 +117,14 @@ void WindowedPc::close_sound() {
 void WindowedPc::game_finished(std::uint16_t mode, std::uint32_t score) {
   // Kept once the game rests: the file is written outside the game's own work.
   finished_.push_back({mode == Cancer ? Cancer : Normal, score});
+}
+
+std::uint64_t WindowedPc::clock_ns() {
+  // A busy machine may leave the game ticks behind the clock, which it then catches up tick by
+  // tick. Standing, it stands in the tick it is in: it would otherwise go on to the clock's
+  // moment while the player sees it stopped.
+  const std::uint64_t now = clock_.ns();
+  return standstill_.standing() ? std::min(now, stood_at_ns_) : now;
 }
 
 void WindowedPc::take_input() {
@@ -388,6 +397,9 @@ void WindowedPc::stand(StandReason reason, bool holds) {
     if (standstill_.standing()) {
       // The keys let go now reach the game at the moment it stops, so it banks a puff as if
       // the player had let go; then nothing moves, and nothing sounds, until the return.
+      // The game may still take its keys within its tick, but it crosses no tick more.
+      const std::uint64_t next_tick = model::tick_time_ns(model::ticks_elapsed(time_ns()) + 1);
+      stood_at_ns_ = std::min(clock_.ns(), next_tick - 1);
       release_all();
       clock_.pause();
       if (audio_) audio_->pause();

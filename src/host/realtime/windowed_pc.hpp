@@ -71,7 +71,7 @@ class WindowedPc final : public RealTimePc, private WindowEvents, private MenuHo
   void game_finished(std::uint16_t mode, std::uint32_t score) override;
 
  protected:
-  std::uint64_t clock_ns() override { return clock_.ns(); }
+  std::uint64_t clock_ns() override;
   void take_input() override;
   void sleep_until(std::uint64_t deadline_ns) override;
   void at_rest() override;
@@ -137,6 +137,8 @@ class WindowedPc final : public RealTimePc, private WindowEvents, private MenuHo
   bool minimised_ = false;
   bool quit_ = false;
   bool screenshot_wanted_ = false;
+  // Where the game's time stands while it stands.
+  std::uint64_t stood_at_ns_ = 0;
   std::string title_ = window_title;
   // A pad's Back, let go on its own: Esc for the game, held until then.
   struct BackTap {

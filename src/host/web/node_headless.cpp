@@ -12,13 +12,13 @@
 #include <fstream>
 #include <iostream>
 #include <span>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "game/texts.hpp"
 #include "host/headless/script.hpp"
+#include "host/headless/script_file.hpp"
 #include "host/headless/trace.hpp"
 #include "host/model/virtual_pc.hpp"
 #include "host/picture/screen_pixels.hpp"
@@ -107,11 +107,14 @@ int main(int argc, char** argv) {
   }
   if (script_path.empty()) return usage("no script");
 
-  std::ifstream file(script_path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!file) return usage("cannot read the script");
-  const auto read = headless::read_script(text.str());
+  headless::ScriptReader reader;
+  files::FileIdentity identity;
+  std::string reason;
+  if (!headless::read_script_file(script_path, 0, reader, identity, reason)) {
+    std::cerr << "vortelan_headless: cannot read " << script_path << ": " << reason << "\n";
+    return 2;
+  }
+  const auto read = reader.finish();
   if (const auto* error = std::get_if<headless::ScriptError>(&read)) {
     std::cerr << script_path << ":" << error->line << ": " << error->message << "\n";
     return 2;
