@@ -17,22 +17,28 @@ constexpr auto byte_pixels = [] {
   return table;
 }();
 
-// Walks the screen once, in the order of its pixels, handing each one's colour number to
-// `put` with the pixel's index.
+// Walks the screen once, in the order of its pixels, a byte of video memory at a time: hands
+// each byte's four colour numbers, leftmost first, to `put` with the index of its first pixel.
 template <typename Put>
-void for_each_pixel(Screen screen, Put put) {
+void for_each_byte(Screen screen, Put put) {
+  std::size_t i = 0;
   if (!screen.graphics) {
-    for (std::size_t i = 0; i < pixel_count; ++i) put(i, 0);
+    for (; i < pixel_count; i += 4) put(i, byte_pixels[0]);
     return;
   }
-  std::size_t i = 0;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row =
         screen.video_memory + (y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row;
-    for (int x = 0; x < width; ++x, ++i) {
-      put(i, static_cast<std::uint8_t>((row[x >> 2] >> (6 - 2 * (x & 3))) & 3));
-    }
+    for (int x = 0; x < width / 4; ++x, i += 4) put(i, byte_pixels[row[x]]);
   }
+}
+
+// The same walk, handing each pixel's colour number to `put` with the pixel's index.
+template <typename Put>
+void for_each_pixel(Screen screen, Put put) {
+  for_each_byte(screen, [&](std::size_t first, const std::array<std::uint8_t, 4>& colours) {
+    for (std::size_t p = 0; p < 4; ++p) put(first + p, colours[p]);
+  });
 }
 
 // In the colours of mode 5, three or four bytes a pixel; the fourth, alpha, opaque.
@@ -51,18 +57,10 @@ void to_colour_bytes(Screen screen, std::uint8_t* out) {
 }  // namespace
 
 void to_indexed(Screen screen, IndexedScreen& out) {
-  // A byte at a time: a windowed host takes the screen at every change it shows.
-  if (!screen.graphics) {
-    out.fill(0);
-    return;
-  }
-  std::uint8_t* pixel = out.data();
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row =
-        screen.video_memory + (y & 1) * odd_rows_offset + (y >> 1) * bytes_per_row;
-    for (int x = 0; x < width / 4; ++x, pixel += 4)
-      std::memcpy(pixel, byte_pixels[row[x]].data(), 4);
-  }
+  // Four pixels a copy: a windowed host takes the screen at every change it shows.
+  for_each_byte(screen, [&](std::size_t first, const std::array<std::uint8_t, 4>& colours) {
+    std::memcpy(out.data() + first, colours.data(), 4);
+  });
 }
 
 void to_rgb(Screen screen, std::span<std::uint8_t, pixel_count * 3> out) {
