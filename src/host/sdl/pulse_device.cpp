@@ -202,8 +202,7 @@ void PulseDevice::close() {
 
 void PulseDevice::requested(std::size_t bytes) {
   if (source_ == nullptr) return;  // the server's request waits for start()
-  tell_position();
-  take_changes();
+  take_stock();
   write(written_, bytes / frame);
 }
 
