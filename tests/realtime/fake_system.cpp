@@ -66,6 +66,8 @@ class FakeAudio final : public realtime::AudioDevice {
     audio_.playing = true;
     note("resume");
   }
+  void changed() override { audio_.looked_after.push_back(fake_now); }
+  void serve() override { audio_.looked_after.push_back(fake_now); }
   void close() override {
     if (audio_.closed) return;
     audio_.closed = true;

@@ -42,7 +42,8 @@ class FakeSystem final : public realtime::System {
     bool started = false;
     bool playing = false;
     bool closed = false;
-    std::vector<std::string> calls;  // "start 0.000", "pause 500.000", ... (ms)
+    std::vector<std::string> calls;          // "start 0.000", "pause 500.000", ... (ms)
+    std::vector<std::int64_t> looked_after;  // when it was served or told of a change (ns)
   };
   Audio audio;
   std::vector<std::string> titles;  // each title set, in order, after its time: "500.000 VORTELAN"

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "host/model/tick_clock.hpp"
 #include "host/realtime/windowed_main.hpp"
 #include "realtime/fake_system.hpp"
 
@@ -69,6 +71,24 @@ TEST_P(AwayFromTheWindow, LetsGoOfTheKeysAsTheGameStopsAndStandsUntilTheReturn) 
   EXPECT_EQ(keys_in(system.memory().recording), away.keys);
   EXPECT_EQ(system.titles, away.titles);
   EXPECT_EQ(system.audio.calls, away.audio);
+}
+
+// A sound device that takes in what its server sent only as the game's thread looks after it
+// is looked after at least once a tick while the game plays, whether it waits or sounds.
+TEST(WindowedPc, LooksAfterItsSoundDeviceEveryTick) {
+  FakeSystem system;
+  system.key(600, two, 100);        // a normal game: its jingle
+  system.key(4'000, space, 1'500);  // a puff
+  system.close_at(7'000);
+  play(system);
+  const std::vector<std::int64_t>& times = system.audio.looked_after;
+  ASSERT_FALSE(times.empty());
+  const auto tick = static_cast<std::int64_t>(model::tick_time_ns(1));
+  std::int64_t longest = times.front();
+  for (std::size_t i = 1; i < times.size(); ++i)
+    longest = std::max(longest, times[i] - times[i - 1]);
+  EXPECT_LE(longest, tick + 1) << times.size() << " times in 7 s";  // ticks fall on whole ns
+  EXPECT_GE(times.back(), 6'900'000'000);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,9 +4,11 @@ whose null sink plays in real time and is heard by nobody, its monitor recorded.
     sound_server_test.py VORTELAN
 under an X server (with_x.py). The game plays into a stream of its own on the server (not
 SDL's), every tone the game played once the stream had settled is heard, none before the
-game asked for it nor a queue's length after, and each as long as the game held it. Exits 77 (skipped) without the server's
-programs."""
+game asked for it nor a queue's length after, and each as long as the game held it, also when
+the game's own thread stood still for longer than the queue lasts. Exits 77 (skipped) without
+the server's programs."""
 
+import ctypes
 import os
 import subprocess
 import sys
@@ -31,6 +33,26 @@ LATEST_MS = 60
 # Each end of a tone is where a change falls; on a busy machine the device's thread may take
 # a change in a little late.
 LENGTH_MS = 5
+# Longer than the stream holds queued.
+FROZEN_S = 0.5
+PTRACE_SEIZE, PTRACE_INTERRUPT, PTRACE_DETACH = 0x4206, 0x4207, 17
+WALL = 0x40000000
+
+
+def hold_thread_still(tid, seconds):
+    """One thread of a child of ours stopped for a while, the rest running on, as a thread
+    that a slow call keeps busy."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.ptrace.argtypes = [ctypes.c_long, ctypes.c_long, ctypes.c_void_p, ctypes.c_void_p]
+    if libc.ptrace(PTRACE_SEIZE, tid, None, None) != 0:
+        why = os.strerror(ctypes.get_errno())
+        raise SystemExit(f"FAILED: cannot stop the game's thread to test it: {why}")
+    try:
+        libc.ptrace(PTRACE_INTERRUPT, tid, None, None)
+        os.waitpid(tid, WALL)
+        time.sleep(seconds)
+    finally:
+        libc.ptrace(PTRACE_DETACH, tid, None, None)
 
 
 def our_stream(sound):
@@ -64,6 +86,14 @@ def play(program, sound, folder):
         window.tap("1")
         time.sleep(3.5)
         window.press("space", hold=1.5)
+        time.sleep(3.0)
+        # A second puff, with the game's own thread held still in the middle of it for longer
+        # than the queue lasts: the sound goes on unbroken.
+        window.down("space")
+        time.sleep(0.5)
+        hold_thread_still(game.pid, FROZEN_S)
+        time.sleep(0.5)
+        window.up("space")
         time.sleep(3.0)
         # Read while the game plays: a sink with no stream stands at its longest latency.
         sink_ms = sound.sink_latency_ms()

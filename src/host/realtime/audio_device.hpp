@@ -48,6 +48,9 @@ class AudioDevice {
   // On the game's thread: the game has changed the speaker. A device that queues ahead takes
   // the change in at once.
   virtual void changed() {}
+  // On the game's thread, each time it wakes: a device looked after from there does what has
+  // come due.
+  virtual void serve() {}
   // Silence while the game stands, the rest of a tone waiting for resume().
   virtual void pause() = 0;
   virtual void resume() = 0;

@@ -167,7 +167,14 @@ void WindowedPc::sleep_until(std::uint64_t deadline_ns) {
 }
 
 void WindowedPc::at_rest() {
-  if (audio_ && sound_->flush()) audio_->changed();
+  if (audio_) {
+    // A change is taken in by a device as it is looked after.
+    if (sound_->flush()) {
+      audio_->changed();
+    } else {
+      audio_->serve();
+    }
+  }
   if (screenshot_wanted_) {
     screenshot_wanted_ = false;
     save_screenshot();

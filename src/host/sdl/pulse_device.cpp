@@ -1,8 +1,12 @@
 #include "host/sdl/pulse_device.hpp"
 
 #include <pulse/pulseaudio.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "host/model/synth.hpp"
 
@@ -18,32 +22,28 @@ constexpr pa_usec_t request_us = 100'000;
 // change takes to be heard, so that a change never has to take back what the card has.
 constexpr pa_usec_t card_us = 3'000;
 static_assert(card_us * 1000 < realtime::queued_sound_latency_ns / 2);
-
-// The server's thread, held while this thread calls the server.
-class Lock {
- public:
-  explicit Lock(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-  ~Lock() { pa_threaded_mainloop_unlock(loop_); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-
- private:
-  pa_threaded_mainloop* loop_;
-};
+// How long the game's thread may leave the server's connection before the device's own thread
+// looks after it: beyond a tick of the game's (54.9 ms), so that the thread sleeps while the
+// game ticks, and well within the request's worth that is still queued when the server asks.
+constexpr std::uint64_t stand_in_after_ns = 70'000'000;
+// While the stream stands corked the server has nothing to ask for.
+constexpr std::uint64_t corked_stand_in_after_ns = 500'000'000;
+static_assert(stand_in_after_ns < request_us * 1000 - 2 * card_us * 1000);
 
 std::string error_of(pa_context* context) {
   return pa_strerror(pa_context_errno(context));
 }
 
+void arm(int timer, std::uint64_t ns) {
+  itimerspec when{};
+  when.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+  when.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+  timerfd_settime(timer, 0, &when, nullptr);
+}
+
 }  // namespace
 
 struct PulseDevice::Calls {
-  static void state_changed(pa_context*, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-  }
-  static void stream_state_changed(pa_stream*, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
-  }
   static void requested(pa_stream*, std::size_t bytes, void* self) {
     static_cast<PulseDevice*>(self)->requested(bytes);
   }
@@ -56,13 +56,13 @@ std::unique_ptr<PulseDevice> PulseDevice::open(std::string& reason) {
 }
 
 bool PulseDevice::connect(std::string& reason) {
-  loop_ = pa_threaded_mainloop_new();
-  if (loop_ == nullptr || pa_threaded_mainloop_start(loop_) < 0) {
+  // Only this thread knows of the device yet: the loop is turned here until it is ready.
+  loop_ = pa_mainloop_new();
+  if (loop_ == nullptr) {
     reason = "no sound server's loop";
     return false;
   }
-  const Lock lock(loop_);
-  pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+  pa_mainloop_api* api = pa_mainloop_get_api(loop_);
   pa_proplist* about = pa_proplist_new();
   pa_proplist_sets(about, PA_PROP_APPLICATION_NAME, "Vortelan");
   pa_proplist_sets(about, PA_PROP_APPLICATION_ICON_NAME, "vortelan");
@@ -73,7 +73,6 @@ bool PulseDevice::connect(std::string& reason) {
     reason = "no sound server's context";
     return false;
   }
-  pa_context_set_state_callback(context_, &Calls::state_changed, loop_);
   // Never a server started for the game: without one SDL's sound takes over.
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
     reason = error_of(context_);
@@ -82,11 +81,10 @@ bool PulseDevice::connect(std::string& reason) {
   for (;;) {
     const pa_context_state_t state = pa_context_get_state(context_);
     if (state == PA_CONTEXT_READY) break;
-    if (!PA_CONTEXT_IS_GOOD(state)) {
+    if (!PA_CONTEXT_IS_GOOD(state) || pa_mainloop_iterate(loop_, 1, nullptr) < 0) {
       reason = error_of(context_);
       return false;
     }
-    pa_threaded_mainloop_wait(loop_);
   }
 
   const pa_sample_spec format{PA_SAMPLE_S16NE, rate, 1};
@@ -95,7 +93,6 @@ bool PulseDevice::connect(std::string& reason) {
     reason = error_of(context_);
     return false;
   }
-  pa_stream_set_state_callback(stream_, &Calls::stream_state_changed, loop_);
   pa_stream_set_write_callback(stream_, &Calls::requested, this);
   // Asked to hold the card's share and twice a request: the server asks for more once a
   // request's worth has gone, with as much again still queued. Without prebuffering the stream
@@ -119,12 +116,20 @@ bool PulseDevice::connect(std::string& reason) {
   for (;;) {
     const pa_stream_state_t state = pa_stream_get_state(stream_);
     if (state == PA_STREAM_READY) break;
-    if (!PA_STREAM_IS_GOOD(state)) {
+    if (!PA_STREAM_IS_GOOD(state) || pa_mainloop_iterate(loop_, 1, nullptr) < 0) {
       reason = error_of(context_);
       return false;
     }
-    pa_threaded_mainloop_wait(loop_);
   }
+
+  timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+  if (timer_ < 0) {
+    reason = std::string("no timer: ") + std::strerror(errno);
+    return false;
+  }
+  stand_in_ = std::thread([this] { stand_in(); });
+  const std::lock_guard lock(lock_);
+  turn();
   return true;
 }
 
@@ -132,23 +137,49 @@ PulseDevice::~PulseDevice() {
   close();
 }
 
+void PulseDevice::stand_in() {
+  for (;;) {
+    std::uint64_t expired = 0;
+    if (read(timer_, &expired, sizeof expired) < 0 && errno != EINTR) return;
+    const std::lock_guard lock(lock_);
+    if (ending_) return;
+    turn();
+  }
+}
+
+void PulseDevice::turn() {
+  // A turn takes what has come in and sends what it made to send; a second sends what the
+  // first's callbacks wrote.
+  for (int i = 0; i < 4 && pa_mainloop_iterate(loop_, 0, nullptr) > 0; ++i) {
+  }
+  if (!ending_) arm(timer_, corked_ ? corked_stand_in_after_ns : stand_in_after_ns);
+}
+
+void PulseDevice::serve() {
+  if (stream_ == nullptr) return;
+  const std::lock_guard lock(lock_);
+  turn();
+}
+
 void PulseDevice::start(realtime::SoundSource& source) {
   if (stream_ == nullptr) return;
-  const Lock lock(loop_);
+  const std::lock_guard lock(lock_);
   source_ = &source;
   // What the server asked for while there was nothing to play.
   const std::size_t asked = pa_stream_writable_size(stream_);
   if (asked != static_cast<std::size_t>(-1)) requested(asked);
   cork(false);
   take_stock();
+  turn();
 }
 
 void PulseDevice::changed() {
   if (stream_ == nullptr) return;
-  // The queue is replaced here, on the game's thread, which is awake for the change anyway:
-  // the server's thread would have to be woken for it, at a cost that outweighs the work.
-  const Lock lock(loop_);
+  // The queue is replaced here, on the game's thread, which is awake for the change anyway,
+  // and sent at once.
+  const std::lock_guard lock(lock_);
   take_stock();
+  turn();
 }
 
 void PulseDevice::take_stock() {
@@ -159,43 +190,52 @@ void PulseDevice::take_stock() {
 
 void PulseDevice::pause() {
   if (stream_ == nullptr) return;
-  const Lock lock(loop_);
+  const std::lock_guard lock(lock_);
   cork(true);
   take_stock();
+  turn();
 }
 
 void PulseDevice::resume() {
   if (stream_ == nullptr) return;
-  const Lock lock(loop_);
+  const std::lock_guard lock(lock_);
   cork(false);
   take_stock();
+  turn();
 }
 
 void PulseDevice::cork(bool corked) {
+  corked_ = corked;
   pa_operation* operation = pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr);
   if (operation != nullptr) pa_operation_unref(operation);
 }
 
 void PulseDevice::close() {
-  if (loop_ != nullptr) {
+  if (stand_in_.joinable()) {
     {
-      const Lock lock(loop_);
-      source_ = nullptr;
-      if (stream_ != nullptr) {
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
-        stream_ = nullptr;
-      }
-      if (context_ != nullptr) {
-        pa_context_set_state_callback(context_, nullptr, nullptr);
-        pa_context_disconnect(context_);
-        pa_context_unref(context_);
-        context_ = nullptr;
-      }
+      const std::lock_guard lock(lock_);
+      ending_ = true;
+      arm(timer_, 1);
     }
-    pa_threaded_mainloop_stop(loop_);
-    pa_threaded_mainloop_free(loop_);
+    stand_in_.join();
+  }
+  if (timer_ >= 0) ::close(timer_);
+  timer_ = -1;
+  const std::lock_guard lock(lock_);
+  source_ = nullptr;
+  if (stream_ != nullptr) {
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+  }
+  if (context_ != nullptr) {
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+  }
+  if (loop_ != nullptr) {
+    pa_mainloop_free(loop_);
     loop_ = nullptr;
   }
 }
@@ -240,12 +280,16 @@ void PulseDevice::write(std::uint64_t from, std::size_t count) {
     const std::size_t samples = std::min(count, bytes / frame);
     source_->render(from, static_cast<std::int16_t*>(data), samples);
     // At its place in the queue, over what was there: samples already played are dropped.
-    if (pa_stream_write(stream_, data, samples * frame, nullptr,
-                        static_cast<std::int64_t>(from * frame), PA_SEEK_ABSOLUTE) < 0) {
+    // The place is given from the end of the last write, as only a relative seek keeps the
+    // server's count of what it has asked for: after an absolute one it asks again at once.
+    const auto offset = (static_cast<std::int64_t>(from) - static_cast<std::int64_t>(server_at_)) *
+                        static_cast<std::int64_t>(frame);
+    if (pa_stream_write(stream_, data, samples * frame, nullptr, offset, PA_SEEK_RELATIVE) < 0) {
       pa_stream_cancel_write(stream_);
       return;
     }
     from += samples;
+    server_at_ = from;
     count -= samples;
     written_ = std::max(written_, from);
   }

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "host/realtime/audio_device.hpp"
 
-struct pa_threaded_mainloop;
+struct pa_mainloop;
 struct pa_context;
 struct pa_stream;
 
@@ -16,8 +18,13 @@ namespace vortelan::sdl {
 // The desktop's sound server, spoken to in its own protocol (PulseAudio's, which PipeWire
 // serves too) for what SDL cannot ask of it: a stream that holds the sound queued far ahead,
 // and whose queue is replaced from where the game changes the speaker, on the game's thread as
-// it makes the change. Its thread wakes for the server's requests, some twenty times a second,
-// where a short buffer would wake it hundreds of times a second.
+// it makes the change.
+//
+// The server's connection is looked after on the game's thread too, each time it wakes: what
+// the server sent waits until then, as the queue holds far more than a tick of the game's. A
+// thread of the device's own does it only when the game's thread has not for a while (the game
+// standing, or busy), woken by a timer that the game's thread puts off each time; while the
+// game ticks it never wakes. Every wake of a thread costs more than the work it wakes for.
 class PulseDevice final : public realtime::AudioDevice {
  public:
   // A stream on the server, connected and silent; nothing, with the reason, when there is no
@@ -34,16 +41,21 @@ class PulseDevice final : public realtime::AudioDevice {
   void pause() override;
   void resume() override;
   void close() override;
+  void serve() override;
 
  private:
-  struct Calls;  // what the server's thread calls back
+  struct Calls;  // what the loop calls back
   friend struct Calls;
 
   PulseDevice() = default;
   bool connect(std::string& reason);
+  // The device's own thread.
+  void stand_in();
+  // Under the lock, from here on, on either thread.
+  // What the server sent is taken in, and what waits for the server is sent, without waiting
+  // for more; the device's own thread is put off again.
+  void turn();
   void cork(bool corked);
-  // Under the loop's lock: on the server's thread as it calls back, or on the game's as it
-  // changes the speaker.
   void requested(std::size_t bytes);
   // Where the server plays, and the game's changes since, in the queue.
   void take_stock();
@@ -51,12 +63,19 @@ class PulseDevice final : public realtime::AudioDevice {
   void take_changes();
   void write(std::uint64_t from, std::size_t count);
 
-  pa_threaded_mainloop* loop_ = nullptr;
+  // Held by whichever thread turns the loop.
+  std::mutex lock_;
+  pa_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
-  // Under the loop's lock.
+  bool corked_ = true;
+  // The device's own thread, woken when the timer runs out.
+  int timer_ = -1;
+  std::thread stand_in_;
+  bool ending_ = false;
   realtime::SoundSource* source_ = nullptr;
-  std::uint64_t written_ = 0;  // samples: the end of the queue
+  std::uint64_t written_ = 0;    // samples: the end of the queue
+  std::uint64_t server_at_ = 0;  // samples: the end of the last write, where the server writes
 };
 
 }  // namespace vortelan::sdl
