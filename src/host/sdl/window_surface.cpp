@@ -1,5 +1,6 @@
 #include "host/sdl/window_surface.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/model/model_pc.hpp"
@@ -14,6 +15,19 @@ const std::uint8_t* row_of(const picture::IndexedScreen& frame, int y) {
 
 bool row_differs(const picture::IndexedScreen& a, const picture::IndexedScreen& b, int y) {
   return std::memcmp(row_of(a, y), row_of(b, y), picture::width) != 0;
+}
+
+// Widens [left, right) to the columns of row y that differ.
+void widen_to_changes(const picture::IndexedScreen& a, const picture::IndexedScreen& b, int y,
+                      int& left, int& right) {
+  const std::uint8_t* p = row_of(a, y);
+  const std::uint8_t* q = row_of(b, y);
+  int first = 0;
+  while (first < left && p[first] == q[first]) ++first;
+  int last = picture::width;
+  while (last > right && p[last - 1] == q[last - 1]) --last;
+  left = std::min(left, first);
+  right = std::max(right, last);
 }
 
 void put(std::uint8_t* at, int bytes_per_pixel, std::uint32_t value) {
@@ -81,12 +95,18 @@ void WindowSurface::show(const picture::IndexedScreen& frame) {
         ++y;
         continue;
       }
-      int end = y + 1;
-      while (end < picture::height && row_differs(frame, shown_, end)) ++end;
+      int left = picture::width;
+      int right = 0;
+      int end = y;
+      while (end < picture::height && row_differs(frame, shown_, end)) {
+        widen_to_changes(frame, shown_, end, left, right);
+        ++end;
+      }
       draw_rows(surface, frame, y, end);
       const int top = layout_.row(y);
-      if (layout_.row(end) > top) {
-        rects_.push_back(SDL_Rect{layout_.x, top, layout_.width, layout_.row(end) - top});
+      const int x = layout_.column(left);
+      if (layout_.row(end) > top && layout_.column(right) > x) {
+        rects_.push_back(SDL_Rect{x, top, layout_.column(right) - x, layout_.row(end) - top});
       }
       y = end;
     }
@@ -96,7 +116,8 @@ void WindowSurface::show(const picture::IndexedScreen& frame) {
   if (full_redraw_) {
     SDL_UpdateWindowSurface(window_);
     full_redraw_ = false;
-  } else if (!rects_.empty()) {
+  } else if (!rects_.empty() &&
+             !direct_.put(surface, rects_.data(), static_cast<int>(rects_.size()))) {
     SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
   }
 }

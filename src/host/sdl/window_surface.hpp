@@ -7,16 +7,18 @@
 
 #include "host/picture/screen_pixels.hpp"
 #include "host/realtime/screen_layout.hpp"
+#include "host/sdl/direct_put.hpp"
 
 namespace vortelan::sdl {
 
 // The picture drawn straight into a window's own surface with every pixel a solid block, so
 // nothing on the way can smooth it, in its style. Only the rows that changed since the last
-// showing are drawn and sent, which keeps showing cheap however often the game draws.
+// showing are drawn, and only the columns of them that changed are sent, which keeps showing
+// cheap however often the game draws.
 class WindowSurface {
  public:
   WindowSurface(SDL_Window* window, const realtime::PictureStyle& style)
-      : window_(window), style_(style) {}
+      : window_(window), style_(style), direct_(window) {}
 
   void show(const picture::IndexedScreen& frame);
   // The last picture again, in the new style.
@@ -33,6 +35,7 @@ class WindowSurface {
 
   SDL_Window* window_;
   realtime::PictureStyle style_;
+  DirectPut direct_;
   realtime::Layout layout_;
   bool scanlines_ = false;
   int surface_width_ = -1;
