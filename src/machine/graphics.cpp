@@ -432,6 +432,39 @@ void set_pixel(std::int16_t x, std::int16_t y) {
   note_written();
 }
 
+void set_pixel_row(std::int16_t x, std::int16_t y, std::uint8_t bits) {
+  if (!graphics.mode_set) {
+    note_start_mode();
+    return;
+  }
+  if (bits == 0 || y < 0 || y > max_y) return;
+  if (x < 0 || x > max_x - 7) {
+    // Partly off the screen (or wholly): pixel by pixel, each clipped.
+    bool drawn = false;
+    for (int b = 0; b < 8; ++b) {
+      const int at = x + b;
+      if ((bits & (0x80 >> b)) == 0 || at < 0 || at > max_x) continue;
+      plot(graphics.memory, at, y);
+      drawn = true;
+    }
+    if (drawn) note_written();
+    return;
+  }
+  // Each bit doubled into the two bits of its pixel, then placed at the pixel's two bits in the
+  // three bytes that the row can touch, each painted once for all its pixels.
+  std::uint32_t spread = bits;
+  spread = (spread | spread << 4) & 0x0F0F;
+  spread = (spread | spread << 2) & 0x3333;
+  spread = (spread | spread << 1) & 0x5555;
+  const std::uint32_t masks = (spread | spread << 1) << (8 - 2 * (x & 3));
+  std::uint8_t* row = graphics.memory + byte_offset(x, y);
+  for (int i = 0; i < 3; ++i) {
+    const auto mask = static_cast<std::uint8_t>(masks >> (16 - 8 * i));
+    if (mask != 0) paint(row[i], mask);
+  }
+  note_written();
+}
+
 PixelBatch::PixelBatch() {
   ++graphics.open_batches;
 }
