@@ -109,9 +109,12 @@ void paint_span(std::uint8_t* row, const RowSpan& span) {
     paint(row[span.first], span.of_first & span.of_last);
     return;
   }
+  // Both ends are read before the bytes between them are filled: a library's fill of a few
+  // bytes may store more widely than it fills, and a read of the last byte after it would
+  // wait for that store to finish.
   paint(row[span.first], span.of_first);
-  for (int b = span.first + 1; b < span.last; ++b) row[b] = graphics.colour_bits;
   paint(row[span.last], span.of_last);
+  for (int b = span.first + 1; b < span.last; ++b) row[b] = graphics.colour_bits;
 }
 
 // A run of pixels on one row, clipped.
