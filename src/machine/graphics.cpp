@@ -74,9 +74,15 @@ inline std::uint8_t pixel_mask(int x) {
   return static_cast<std::uint8_t>(0xC0 >> 2 * (x & 3));
 }
 
-// Sets the pixels of a byte that the mask selects to the current colour.
+// Sets the pixels of a byte that the mask selects to the colour.
+inline void paint(std::uint8_t& byte, std::uint8_t mask, std::uint8_t colour) {
+  byte = static_cast<std::uint8_t>((byte & ~mask) | (colour & mask));
+}
+
+// ... to the current colour. A loop over many bytes takes the colour once beforehand, as each
+// byte written might, for all the compiler knows, have changed the library's state.
 inline void paint(std::uint8_t& byte, std::uint8_t mask) {
-  byte = static_cast<std::uint8_t>((byte & ~mask) | (graphics.colour_bits & mask));
+  paint(byte, mask, graphics.colour_bits);
 }
 
 // The caller has clipped (x, y) to the screen.
@@ -160,19 +166,36 @@ struct Walk {
   int steps;
 };
 
+// What changes only with the minor coordinate (the row's start along the rows, the byte and
+// the pixel's bits in it along the columns) is worked out again only when it steps.
 template <bool x_major>
 void walk_line(std::uint8_t* memory, Walk w) {
-  for (; w.steps > 0; --w.steps) {
+  const std::uint8_t colour = graphics.colour_bits;
+  const auto at_minor = [&] {
     if constexpr (x_major) {
-      plot(memory, w.a, w.b);
+      return memory + row_offsets[w.b];
     } else {
-      plot(memory, w.b, w.a);
+      return memory + (w.b >> 2);
     }
+  };
+  std::uint8_t* minor_base = at_minor();
+  std::uint8_t minor_mask = x_major ? 0 : pixel_mask(w.b);
+  // Only the visible steps are taken: past the last one the minor coordinate may be off the
+  // screen, so nothing is worked out from it.
+  for (;;) {
+    if constexpr (x_major) {
+      paint(minor_base[w.a >> 2], pixel_mask(w.a), colour);
+    } else {
+      paint(minor_base[row_offsets[w.a]], minor_mask, colour);
+    }
+    if (--w.steps == 0) return;
     w.a += w.a_step;
     w.error += w.twice_minor;
     if (w.error >= w.twice_major) {
       w.error -= w.twice_major;
       w.b += w.b_step;
+      minor_base = at_minor();
+      if constexpr (!x_major) minor_mask = pixel_mask(w.b);
     }
   }
 }
