@@ -135,7 +135,9 @@ void plot_column(std::uint8_t* memory, int x, int from_y, int to_y) {
   if (from_y < 0) from_y = 0;
   if (to_y > max_y) to_y = max_y;
   const std::uint8_t mask = pixel_mask(x);
-  for (int y = from_y; y <= to_y; ++y) paint(memory[byte_offset(x, y)], mask);
+  const std::uint8_t colour = graphics.colour_bits;
+  std::uint8_t* const column = memory + (x >> 2);
+  for (int y = from_y; y <= to_y; ++y) paint(column[row_offsets[y]], mask, colour);
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
