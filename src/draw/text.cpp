@@ -16,21 +16,21 @@ void draw_text(std::int16_t x, std::int16_t y, const char* text, std::uint16_t s
   for (int k = 0; text[k] != '\0'; ++k) {
     const unsigned code = static_cast<unsigned char>(text[k]);
     for (int r = 0; r < glyph_rows; ++r) {
-      // The row's pixels from the left, bit 7 first, until no set one is left.
       std::uint8_t row = glyph_table[glyph_rows * code + r];
+      if (scale == 1) {
+        set_pixel_row(static_cast<std::int16_t>(x + cell_size * k),
+                      static_cast<std::int16_t>(y + r), row);
+        continue;
+      }
+      // The row's pixels from the left, bit 7 first, until no set one is left.
       for (int b = 0; row != 0; ++b, row = static_cast<std::uint8_t>(row << 1)) {
         if ((row & 0x80) == 0) continue;
-        if (scale == 1) {
-          set_pixel(static_cast<std::int16_t>(x + cell_size * k + b),
-                    static_cast<std::int16_t>(y + r));
-        } else {
-          // Each font pixel becomes a block of (scale + 1) squared pixels, both corners
-          // included, so neighbouring blocks overlap by one row or column.
-          const auto block_x = static_cast<std::int16_t>(x + (cell_size * k + b) * scale);
-          const auto block_y = static_cast<std::int16_t>(y + r * scale);
-          draw_rectangle(filled, block_x, block_y, static_cast<std::int16_t>(block_x + scale),
-                         static_cast<std::int16_t>(block_y + scale));
-        }
+        // Each font pixel becomes a block of (scale + 1) squared pixels, both corners
+        // included, so neighbouring blocks overlap by one row or column.
+        const auto block_x = static_cast<std::int16_t>(x + (cell_size * k + b) * scale);
+        const auto block_y = static_cast<std::int16_t>(y + r * scale);
+        draw_rectangle(filled, block_x, block_y, static_cast<std::int16_t>(block_x + scale),
+                       static_cast<std::int16_t>(block_y + scale));
       }
     }
   }

@@ -74,9 +74,15 @@ inline std::uint8_t pixel_mask(int x) {
   return static_cast<std::uint8_t>(0xC0 >> 2 * (x & 3));
 }
 
-// Sets the pixels of a byte that the mask selects to the current colour.
+// Sets the pixels of a byte that the mask selects to the colour.
+inline void paint(std::uint8_t& byte, std::uint8_t mask, std::uint8_t colour) {
+  byte = static_cast<std::uint8_t>((byte & ~mask) | (colour & mask));
+}
+
+// ... to the current colour. A loop over many bytes takes the colour once beforehand, as each
+// byte written might, for all the compiler knows, have changed the library's state.
 inline void paint(std::uint8_t& byte, std::uint8_t mask) {
-  byte = static_cast<std::uint8_t>((byte & ~mask) | (graphics.colour_bits & mask));
+  paint(byte, mask, graphics.colour_bits);
 }
 
 // The caller has clipped (x, y) to the screen.
@@ -109,9 +115,12 @@ void paint_span(std::uint8_t* row, const RowSpan& span) {
     paint(row[span.first], span.of_first & span.of_last);
     return;
   }
+  // Both ends are read before the bytes between them are filled: a library's fill of a few
+  // bytes may store more widely than it fills, and a read of the last byte after it would
+  // wait for that store to finish.
   paint(row[span.first], span.of_first);
-  for (int b = span.first + 1; b < span.last; ++b) row[b] = graphics.colour_bits;
   paint(row[span.last], span.of_last);
+  for (int b = span.first + 1; b < span.last; ++b) row[b] = graphics.colour_bits;
 }
 
 // A run of pixels on one row, clipped.
@@ -126,7 +135,9 @@ void plot_column(std::uint8_t* memory, int x, int from_y, int to_y) {
   if (from_y < 0) from_y = 0;
   if (to_y > max_y) to_y = max_y;
   const std::uint8_t mask = pixel_mask(x);
-  for (int y = from_y; y <= to_y; ++y) paint(memory[byte_offset(x, y)], mask);
+  const std::uint8_t colour = graphics.colour_bits;
+  std::uint8_t* const column = memory + (x >> 2);
+  for (int y = from_y; y <= to_y; ++y) paint(column[row_offsets[y]], mask, colour);
 }
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
@@ -157,19 +168,36 @@ struct Walk {
   int steps;
 };
 
+// What changes only with the minor coordinate (the row's start along the rows, the byte and
+// the pixel's bits in it along the columns) is worked out again only when it steps.
 template <bool x_major>
 void walk_line(std::uint8_t* memory, Walk w) {
-  for (; w.steps > 0; --w.steps) {
+  const std::uint8_t colour = graphics.colour_bits;
+  const auto at_minor = [&] {
     if constexpr (x_major) {
-      plot(memory, w.a, w.b);
+      return memory + row_offsets[w.b];
     } else {
-      plot(memory, w.b, w.a);
+      return memory + (w.b >> 2);
     }
+  };
+  std::uint8_t* minor_base = at_minor();
+  std::uint8_t minor_mask = x_major ? 0 : pixel_mask(w.b);
+  // Only the visible steps are taken: past the last one the minor coordinate may be off the
+  // screen, so nothing is worked out from it.
+  for (;;) {
+    if constexpr (x_major) {
+      paint(minor_base[w.a >> 2], pixel_mask(w.a), colour);
+    } else {
+      paint(minor_base[row_offsets[w.a]], minor_mask, colour);
+    }
+    if (--w.steps == 0) return;
     w.a += w.a_step;
     w.error += w.twice_minor;
     if (w.error >= w.twice_major) {
       w.error -= w.twice_major;
       w.b += w.b_step;
+      minor_base = at_minor();
+      if constexpr (!x_major) minor_mask = pixel_mask(w.b);
     }
   }
 }
@@ -429,6 +457,39 @@ void set_pixel(std::int16_t x, std::int16_t y) {
   }
   if (x < 0 || x > max_x || y < 0 || y > max_y) return;
   plot(graphics.memory, x, y);
+  note_written();
+}
+
+void set_pixel_row(std::int16_t x, std::int16_t y, std::uint8_t bits) {
+  if (!graphics.mode_set) {
+    note_start_mode();
+    return;
+  }
+  if (bits == 0 || y < 0 || y > max_y) return;
+  if (x < 0 || x > max_x - 7) {
+    // Partly off the screen (or wholly): pixel by pixel, each clipped.
+    bool drawn = false;
+    for (int b = 0; b < 8; ++b) {
+      const int at = x + b;
+      if ((bits & (0x80 >> b)) == 0 || at < 0 || at > max_x) continue;
+      plot(graphics.memory, at, y);
+      drawn = true;
+    }
+    if (drawn) note_written();
+    return;
+  }
+  // Each bit doubled into the two bits of its pixel, then placed at the pixel's two bits in the
+  // three bytes that the row can touch, each painted once for all its pixels.
+  std::uint32_t spread = bits;
+  spread = (spread | spread << 4) & 0x0F0F;
+  spread = (spread | spread << 2) & 0x3333;
+  spread = (spread | spread << 1) & 0x5555;
+  const std::uint32_t masks = (spread | spread << 1) << (8 - 2 * (x & 3));
+  std::uint8_t* row = graphics.memory + byte_offset(x, y);
+  for (int i = 0; i < 3; ++i) {
+    const auto mask = static_cast<std::uint8_t>(masks >> (16 - 8 * i));
+    if (mask != 0) paint(row[i], mask);
+  }
   note_written();
 }
 

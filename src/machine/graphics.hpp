@@ -28,6 +28,9 @@ void draw_rectangle(std::int16_t style, std::int16_t x1, std::int16_t y1, std::i
 void draw_ellipse(std::int16_t style, std::int16_t x1, std::int16_t y1, std::int16_t x2,
                   std::int16_t y2);
 void set_pixel(std::int16_t x, std::int16_t y);
+// A row of a bitmap, such as a glyph's: of the eight pixels from (x, y) rightward, those whose
+// bits are set in `bits`, bit 7 the leftmost; each one as set_pixel would set it.
+void set_pixel_row(std::int16_t x, std::int16_t y, std::uint8_t bits);
 
 // Many pixels drawn as one change: while a batch lives, the operations above do not tell the PC
 // of each change they make, and as the last batch ends the PC hears once that video memory

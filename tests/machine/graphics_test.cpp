@@ -238,6 +238,42 @@ TEST_F(GraphicsTest, PixelsOffTheScreenAreDropped) {
   EXPECT_TRUE(lit().empty());
 }
 
+TEST_F(GraphicsTest, APixelRowSetsWhatItsPixelsOneByOneWould) {
+  // Over a background of another colour, in each pixel's place in its byte, across both
+  // edges, in both halves of video memory and off the screen.
+  const std::vector<int> xs = {-32768, -9, -8,  -7,  -5,  -1,  0,   1,   2,   3,    4,
+                               5,      77, 311, 312, 313, 315, 316, 319, 320, 32760};
+  const std::vector<int> ys = {-1, 0, 1, 98, 199, 200};
+  const std::vector<std::uint8_t> rows = {0x00, 0xFF, 0x80, 0x01, 0x81, 0x5A, 0x3C, 0xC3};
+  auto background = [] {
+    set_colour(1);
+    draw_rectangle(filled, 0, 0, 319, 199);
+    set_colour(2);
+  };
+  for (int y : ys) {
+    for (int x : xs) {
+      for (std::uint8_t row : rows) {
+        background();
+        for (int b = 0; b < 8; ++b) {
+          if ((row & (0x80 >> b)) != 0) {
+            set_pixel(static_cast<std::int16_t>(x + b), static_cast<std::int16_t>(y));
+          }
+        }
+        const std::vector<std::uint8_t> want(pc.screen(), pc.screen() + video_memory_size);
+        background();
+        const std::vector<std::uint8_t> before(pc.screen(), pc.screen() + video_memory_size);
+        pc.take_screen_change();
+        set_pixel_row(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), row);
+        ASSERT_EQ(std::vector<std::uint8_t>(pc.screen(), pc.screen() + video_memory_size), want)
+            << "x " << x << ", y " << y << ", row " << int{row};
+        // The PC hears of it only when a pixel was drawn, as with set_pixel.
+        EXPECT_EQ(pc.take_screen_change(), want != before)
+            << "x " << x << ", y " << y << ", row " << int{row};
+      }
+    }
+  }
+}
+
 TEST_F(GraphicsTest, ABatchTellsThePcOnceAsTheLastOneEnds) {
   pc.take_screen_change();
   set_pixel(1, 1);
@@ -284,6 +320,7 @@ TEST(GraphicsModeTest, WithoutAColourAdapterNothingIsDrawn) {
   EXPECT_EQ(pc.video_mode(), model::text_mode);
   draw_rectangle(filled, 0, 0, 319, 199);
   set_pixel(5, 5);
+  set_pixel_row(8, 8, 0xFF);
   for (int i = 0; i < 0x4000; ++i) ASSERT_EQ(pc.screen()[i], 0);
 }
 

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vortelan::headless {
 
@@ -82,14 +83,21 @@ void GifRecorder::screen(std::uint64_t time_ns, const picture::IndexedScreen& im
 void GifRecorder::emit(const picture::IndexedScreen& image, std::uint64_t delay) {
   int left = picture::width, top = picture::height, right = -1, bottom = -1;
   for (int y = 0; y < picture::height; ++y) {
-    for (int x = 0; x < picture::width; ++x) {
-      const int i = y * picture::width + x;
-      if (have_frames_ && image[i] == (*shown_)[i]) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
+    const std::uint8_t* now = image.data() + y * picture::width;
+    int first = 0;
+    int last = picture::width - 1;
+    if (have_frames_) {
+      // Most rows are as the frame before left them: each is compared whole, and a changed
+      // one is looked at from both ends for its first and last changed pixel.
+      const std::uint8_t* before = shown_->data() + y * picture::width;
+      if (std::memcmp(now, before, picture::width) == 0) continue;
+      while (now[first] == before[first]) ++first;
+      while (now[last] == before[last]) --last;
     }
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
   }
   // A screen that ends up as the frame before still needs a frame to hold its time.
   if (right < 0) left = right = top = bottom = 0;
