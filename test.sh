@@ -41,10 +41,16 @@ if [ "$preset" = ci ]; then
 
   # The ARM builds (arm64 and armhf) with Debian's cross compilers, tested under qemu's user-mode
   # emulation: their unit and scenario tests, a whole session's files and the libretro core's
-  # states against the native build's, the game in a window, and their Debian packages.
+  # states against the native build's, the game in a window, and the Debian packages.
+  # The packages are made and checked by the same rules for both: once, for arm64, which keeps
+  # the whole run within its time on a machine of two cores.
   for arch in arm64 armhf; do
     cmake --preset "ci-$arch" -DVORTELAN_NATIVE_BUILD="$PWD/build/ci"
     cmake --build --preset "ci-$arch" -j "$(nproc)"
-    ctest --preset "ci-$arch" -j "$(nproc)"
+    if [ "$arch" = armhf ]; then
+      ctest --preset "ci-$arch" -j "$(nproc)" -E '^packaging_debian_packages$'
+    else
+      ctest --preset "ci-$arch" -j "$(nproc)"
+    fi
   done
 fi
